@@ -1,0 +1,52 @@
+#pragma once
+/// The runtime's time of the current frame: game time (scaled), unscaled time
+/// and real time since start-up, all from one clock, plus the frame count.
+
+#include <cstdint>
+
+namespace Engine {
+
+class Time {
+public:
+    /// Game time in seconds: advances by the frame's duration times the time scale.
+    float GameTime() const { return static_cast<float>(m_GameTime); }
+    /// Time in seconds that ignores the time scale.
+    float UnscaledTime() const { return static_cast<float>(m_UnscaledTime); }
+    /// Real time since start-up, read from the clock (changes within a frame on a real clock).
+    float RealtimeSinceStartup() const;
+    /// Duration of this frame in game time.
+    float DeltaTime() const { return static_cast<float>(m_DeltaTime * m_TimeScale); }
+    /// Duration of this frame ignoring the time scale.
+    float UnscaledDeltaTime() const { return static_cast<float>(m_DeltaTime); }
+    /// Frames begun since start-up; the first frame is 1.
+    std::int64_t FrameCount() const { return m_FrameCount; }
+
+    float TimeScale() const { return static_cast<float>(m_TimeScale); }
+    void SetTimeScale(float scale) { m_TimeScale = scale < 0 ? 0 : scale; }
+
+    /// Longest frame step taken into game time; a longer pause (a debugger, a
+    /// suspended app) does not make game time jump.
+    static constexpr double MAXIMUM_DELTA_SECONDS = 1.0 / 3.0;
+
+    double GameTimePrecise() const { return m_GameTime; }
+    double UnscaledTimePrecise() const { return m_UnscaledTime; }
+    double RealTimePrecise() const;
+
+private:
+    friend class Runtime;
+    /// Reads time from this clock, counting from its present reading.
+    void Attach(const class Clock& clock);
+    /// Starts a frame at the clock's present reading.
+    void BeginFrame();
+
+    const class Clock* m_Clock = nullptr;
+    double m_StartReading = 0;
+    double m_LastReading = 0;
+    double m_GameTime = 0;
+    double m_UnscaledTime = 0;
+    double m_DeltaTime = 0;
+    double m_TimeScale = 1;
+    std::int64_t m_FrameCount = 0;
+};
+
+} // namespace Engine
