@@ -1,0 +1,72 @@
+#pragma once
+/// What drawing needs of a backend: textures from files, pixels and text, and
+/// textured or plain quads in screen pixels (origin at the lower left), with a
+/// clip rectangle. The SDL2 backend draws them; the headless one records them.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Texture.h"
+
+namespace Engine {
+
+/// One quad to draw. Without a texture it is filled with `color`.
+struct DrawQuad {
+    /// Not owned; must live until the frame ends (sprites and labels keep theirs).
+    const Texture* texture = nullptr;
+    /// Region of the texture in texture pixels, origin lower left.
+    Rect source;
+    /// Centre and size in screen pixels; rotation in degrees, counter-clockwise.
+    Vec2 center;
+    Vec2 size;
+    float rotationDegrees = 0;
+    /// Multiplies the texture's colour and alpha.
+    Color color;
+    /// Noise dissolve: 0 invisible, 1 whole; values between show a stable noise
+    /// pattern (fixed per texture pixel) growing in.
+    float dissolve = 1;
+};
+
+/// Style of one run of text.
+struct TextStyle {
+    int pixelSize = 32;
+    bool bold = false;
+};
+
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+
+    /// Size of the picture being drawn, in pixels.
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+
+    /// Starts a frame; the picture keeps what was drawn before until cleared.
+    virtual void BeginFrame() = 0;
+    virtual void Clear(Color color) = 0;
+    virtual void Draw(const DrawQuad& quad) = 0;
+    /// Limits drawing to a screen rectangle (nullopt: the whole picture).
+    virtual void SetClip(std::optional<Rect> screenRect) = 0;
+    /// Ends the frame and shows it.
+    virtual void EndFrame() = 0;
+
+    /// A texture from an image file, or nullptr (after a log line) when it cannot be read.
+    virtual std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) = 0;
+    /// A texture from RGBA pixels, 8 bits each, rows from the top.
+    virtual std::shared_ptr<Texture> CreateTexture(int width, int height, const std::vector<std::uint32_t>& rgbaPixels, std::string name) = 0;
+    /// Size in pixels of a run of UTF-8 text.
+    virtual Vec2 MeasureText(std::string_view utf8, const TextStyle& style) = 0;
+    /// A white texture of a run of UTF-8 text on transparent, tinted when drawn.
+    virtual std::shared_ptr<Texture> RenderText(std::string_view utf8, const TextStyle& style) = 0;
+
+    /// Saves the last finished frame as PNG; false (after a log line) on failure.
+    virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
+};
+
+} // namespace Engine

@@ -1,0 +1,46 @@
+#pragma once
+/// Images that drawing uses. A texture is made by the render device (from a
+/// file, from pixels, or from text); a sprite is a named region of a texture
+/// with a size in world units.
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/Math.h"
+
+namespace Engine {
+
+/// Pixels held by a render device. Shared by every sprite that shows it.
+class Texture {
+public:
+    virtual ~Texture() = default;
+    int Width() const { return m_Width; }
+    int Height() const { return m_Height; }
+    /// The file name without folder and extension, or a name given at making.
+    const std::string& Name() const { return m_Name; }
+
+protected:
+    Texture(int width, int height, std::string name) : m_Width(width), m_Height(height), m_Name(std::move(name)) {}
+
+private:
+    int m_Width;
+    int m_Height;
+    std::string m_Name;
+};
+
+/// A region of a texture. `rect` is in texture pixels with the origin at the
+/// texture's lower-left corner; the pivot is a fraction of the rect.
+struct Sprite {
+    std::shared_ptr<Texture> texture;
+    Rect rect;
+    std::string name;
+    float pixelsPerUnit = 100;
+    Vec2 pivot{0.5f, 0.5f};
+
+    /// Size in world units.
+    Vec2 SizeInUnits() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
+    /// A sprite showing the whole texture.
+    static std::shared_ptr<Sprite> WholeTexture(std::shared_ptr<Texture> texture, std::string name, float pixelsPerUnit = 100);
+};
+
+} // namespace Engine
