@@ -6,6 +6,7 @@
 #include "platform/engine/DataFolder.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/RenderDevice.h"
 
 namespace Engine {
 
@@ -41,6 +42,7 @@ Runtime::~Runtime()
     while (!m_Services.empty())
         m_Services.pop_back();
     m_Store.reset();
+    m_RenderDevice.reset();
     g_Current = nullptr;
 }
 
@@ -61,6 +63,11 @@ KeyValueStore& Runtime::Store()
         m_Store = m_Options.dataFolder.empty() ? KeyValueStore::OpenInMemory()
                                                : KeyValueStore::Open(m_Options.dataFolder / std::string(STORE_FILE_NAME));
     return *m_Store;
+}
+
+void Runtime::SetRenderDevice(std::unique_ptr<RenderDevice> device)
+{
+    m_RenderDevice = std::move(device);
 }
 
 void Runtime::Step()

@@ -41,6 +41,7 @@
 namespace Engine {
 
 class KeyValueStore;
+class RenderDevice;
 
 /// Passes of the frame that other modules can hook into.
 enum class FramePass { Input, Tweens, Render };
@@ -82,6 +83,10 @@ public:
     const std::filesystem::path& DataFolder() const { return m_Options.dataFolder; }
     /// The key-value store, opened on first use.
     KeyValueStore& Store();
+    /// Where frames are drawn; nullptr until a backend provides one.
+    RenderDevice* GetRenderDevice() const { return m_RenderDevice.get(); }
+    /// Gives the runtime the device it draws with (the backend or a test's recorder).
+    void SetRenderDevice(std::unique_ptr<RenderDevice> device);
 
     /// Makes a new live object: a child of parent, or a root of the active scene.
     Object& CreateObject(std::string name, Object* parent = nullptr);
@@ -154,6 +159,7 @@ private:
     Resources m_Resources;
     Scheduler m_Scheduler;
     std::unique_ptr<KeyValueStore> m_Store;
+    std::unique_ptr<RenderDevice> m_RenderDevice;
     std::vector<ServiceSlot> m_Services;
     std::vector<FrameHook> m_FrameHooks;
     int m_NextHookId = 1;
