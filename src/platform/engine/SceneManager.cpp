@@ -9,8 +9,8 @@ namespace Engine {
 
 SceneManager::SceneManager(Runtime& runtime)
     : m_Runtime(runtime)
-    , m_Persistent(std::make_unique<Scene>(m_NextSceneId++, PERSISTENT_SCENE_NAME))
 {
+    m_Persistent = std::make_unique<Scene>(m_NextSceneId++, PERSISTENT_SCENE_NAME);
     m_Persistent->m_Runtime = &m_Runtime;
 }
 
