@@ -1,0 +1,157 @@
+#include "BakeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <algorithm>
+#include <sys/wait.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+using BakeTest::DataFile;
+using BakeTest::PngSize;
+using BakeTest::TempFolder;
+
+struct BakerRun
+{
+    int m_ExitCode = -1;
+    std::string m_Errors;
+};
+
+std::string Quoted(const fs::path& path)
+{
+    std::string quoted(1, '"');
+    quoted += path.string();
+    quoted += '"';
+    return quoted;
+}
+
+// Runs the baker with `arguments` (already quoted), keeping what it wrote to stderr.
+BakerRun RunBaker(const TempFolder& temp, const std::string& arguments)
+{
+    const fs::path errors = temp.Path() / "stderr.txt";
+    const std::string command = Quoted(fs::path(PIECEWISE_RUNTIME_DIR) / "piecewise-bake") + " " + arguments +
+                                " >/dev/null 2>" + Quoted(errors);
+    const int status = std::system(command.c_str());
+    BakerRun run;
+    run.m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errors);
+    std::ostringstream text;
+    text << in.rdbuf();
+    run.m_Errors = text.str();
+    return run;
+}
+
+std::vector<std::string> Entries(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    if (fs::exists(folder)) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(BakeProgram, WritesTheLevelFolderAndLineDrawingAndReplacesAnEarlierBake)
+{
+    TempFolder temp;
+    const fs::path out = temp.Path() / "assets";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const BakerRun run = RunBaker(temp, Quoted(DataFile("02-fixture.svg")) + " --out " + Quoted(out) + " --level 7");
+        ASSERT_EQ(run.m_ExitCode, 0) << run.m_Errors;
+        EXPECT_EQ(Entries(out / "Levels"), (std::vector<std::string>{"Level 7"}));
+        EXPECT_EQ(Entries(out / "Lines"), (std::vector<std::string>{"Line 7.png"}));
+        EXPECT_EQ(Entries(out / "Levels" / "Level 7"),
+                  (std::vector<std::string>{"0.png", "1.png", "2.png", "3.png", "background.png", "finished.png",
+                                            "level.json", "line.png", "outline-0.png", "outline-1.png"}));
+    }
+    std::ifstream in(out / "Levels" / "Level 7" / "level.json");
+    const nlohmann::json manifest = nlohmann::json::parse(in);
+    EXPECT_EQ(manifest["level"], 7);
+    // Every sprite entry's size is the size of the file it names.
+    std::vector<nlohmann::json> sprites = {manifest["background"], manifest["finished"], manifest["lineDrawing"]};
+    for (const auto& part : manifest["parts"]) {
+        sprites.push_back(part["outline"]);
+    }
+    for (const auto& piece : manifest["pieces"]) {
+        sprites.push_back(piece);
+    }
+    for (const auto& sprite : sprites) {
+        SCOPED_TRACE(sprite["file"].get<std::string>());
+        const auto [width, height] = PngSize(out / "Levels" / "Level 7" / sprite["file"].get<std::string>());
+        EXPECT_EQ(width, sprite["width"]);
+        EXPECT_EQ(height, sprite["height"]);
+    }
+    EXPECT_EQ(PngSize(out / "Lines" / "Line 7.png"), (std::pair<int, int>{400, 300}));
+}
+
+TEST(BakeProgram, RefusedDrawingFailsAndWritesNothing)
+{
+    TempFolder temp;
+    const fs::path drawing = temp.Path() / "03-broken.svg";
+    std::ofstream(drawing) << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
+                              "<g id=\"part-a\"><rect id=\"gone\" width=\"50\" height=\"50\" opacity=\"0\"/></g></svg>";
+    const fs::path out = temp.Path() / "assets";
+    const BakerRun run = RunBaker(temp, Quoted(drawing) + " --out " + Quoted(out));
+    EXPECT_NE(run.m_ExitCode, 0);
+    EXPECT_NE(run.m_Errors.find("03-broken.svg: piece 0 <rect id=\"gone\">"), std::string::npos) << run.m_Errors;
+    EXPECT_TRUE(Entries(out / "Levels").empty());
+    EXPECT_TRUE(Entries(out / "Lines").empty());
+}
+
+TEST(BakeProgram, RefusesUnusableCommandLines)
+{
+    TempFolder temp;
+    struct Case
+    {
+        const char* m_Name;
+        std::string m_Arguments;
+        const char* m_Expected;
+    };
+    const Case cases[] = {
+        {"no output asked for", Quoted(DataFile("02-fixture.svg")), "--out"},
+        {"--level with two drawings",
+         Quoted(DataFile("02-fixture.svg")) + " " + Quoted(DataFile("04-editor.svg")) + " --level 3 --out " +
+             Quoted(temp.Path() / "assets"),
+         "single drawing"},
+        {"missing drawing", Quoted(temp.Path() / "05-none.svg") + " --out " + Quoted(temp.Path()), "05-none.svg"},
+        {"one level twice",
+         Quoted(DataFile("02-fixture.svg")) + " " + Quoted(DataFile("02-fixture.svg")) + " --sheet " +
+             Quoted(temp.Path() / "sheet.png"),
+         "level 2 was already baked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_Name);
+        const BakerRun run = RunBaker(temp, c.m_Arguments);
+        EXPECT_NE(run.m_ExitCode, 0);
+        EXPECT_NE(run.m_Errors.find(c.m_Expected), std::string::npos) << run.m_Errors;
+    }
+    EXPECT_TRUE(Entries(temp.Path() / "assets").empty());
+}
+
+TEST(BakeProgram, ContactSheetHasARowPerLevel)
+{
+    TempFolder temp;
+    const fs::path sheet = temp.Path() / "sheet.png";
+    const BakerRun one = RunBaker(temp, Quoted(DataFile("02-fixture.svg")) + " --sheet " + Quoted(sheet));
+    ASSERT_EQ(one.m_ExitCode, 0) << one.m_Errors;
+    const auto [width, oneRow] = PngSize(sheet);
+    const BakerRun two = RunBaker(temp, Quoted(DataFile("02-fixture.svg")) + " " + Quoted(DataFile("04-editor.svg")) +
+                                       " --sheet " + Quoted(sheet));
+    ASSERT_EQ(two.m_ExitCode, 0) << two.m_Errors;
+    const auto [ignored, twoRows] = PngSize(sheet);
+    // Rows are 240 pixels tall with 12 between and around them; three
+    // board-shaped cells of 320 pixels beside the label.
+    EXPECT_EQ(oneRow, 240 + 2 * 12);
+    EXPECT_EQ(twoRows, 2 * 240 + 3 * 12);
+    EXPECT_EQ(width, 70 + 3 * 320 + 4 * 12);
+    EXPECT_TRUE(Entries(temp.Path()).size() == 2u); // the sheet and the captured errors, no level folders
+}
+} // namespace
