@@ -74,7 +74,7 @@ void Component::Destroy()
     if (m_Object && m_Object->GetRuntime())
         m_Object->GetRuntime()->RequestDestroy(*this);
     else
-        m_Life->alive = false;
+        MarkDestroyed();
 }
 
 } // namespace Engine

@@ -21,7 +21,7 @@ class Transform;
 class Component {
 public:
     Component() = default;
-    virtual ~Component() = default;
+    virtual ~Component() { m_Life->alive = false; }
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
@@ -65,17 +65,29 @@ public:
 
     /// Requests destruction of this component alone.
     void Destroy();
-    bool IsDestroyed() const { return !m_Life->alive; }
+    bool IsDestroyed() const { return m_Destroyed; }
     std::shared_ptr<const Liveness> LivenessToken() const { return m_Life; }
 
 private:
     friend class Object;
     friend class Runtime;
 
+    /// Marks the component destroyed: its handles read empty from now on.
+    void MarkDestroyed()
+    {
+        m_Destroyed = true;
+        m_Life->alive = false;
+    }
+    /// Whether the frame pass calls Update; all it reads sits in this object.
+    bool RunsFrameHook() const { return m_Started && m_Enabled && m_ObjectActive && !m_Destroyed; }
+
     Object* m_Object = nullptr;
     bool m_Enabled = true;
     bool m_Awoken = false;
     bool m_Started = false;
+    bool m_Destroyed = false;
+    // Mirrors the object's active-in-hierarchy flag, kept by the object.
+    bool m_ObjectActive = true;
     std::unordered_map<std::string, std::function<void(const std::any&)>> m_Methods;
     std::shared_ptr<Liveness> m_Life = std::make_shared<Liveness>();
 };

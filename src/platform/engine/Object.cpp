@@ -39,6 +39,8 @@ void Object::SetActive(bool active)
 void Object::RefreshActiveInHierarchy(bool parentActive)
 {
     m_ActiveInHierarchy = parentActive && m_ActiveSelf;
+    for (const auto& component : m_Components)
+        component->m_ObjectActive = m_ActiveInHierarchy;
     for (const auto& child : m_Children)
         child->RefreshActiveInHierarchy(m_ActiveInHierarchy);
 }
@@ -145,6 +147,9 @@ void Object::AttachComponent(std::unique_ptr<Component> component)
 {
     Component& added = *component;
     added.m_Object = this;
+    added.m_ObjectActive = m_ActiveInHierarchy;
+    if (IsDestroyed())
+        added.MarkDestroyed();
     m_Components.push_back(std::move(component));
     if (m_Runtime) {
         m_Runtime->RegisterComponent(added);

@@ -162,8 +162,7 @@ void Runtime::RunUpdates()
     const size_t count = m_Components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* component = m_Components[i];
-        if (component && component->m_Started && component->m_Enabled && component->m_Life->alive
-            && component->m_Object->m_ActiveInHierarchy)
+        if (component && component->RunsFrameHook())
             component->Update();
     }
 }
@@ -217,7 +216,7 @@ void Runtime::RequestDestroy(Object& object)
     for (Object* node : tree) {
         node->m_Life->alive = false;
         for (const auto& component : node->m_Components)
-            component->m_Life->alive = false;
+            component->MarkDestroyed();
     }
     m_DestroyedObjects.push_back(&object);
 }
@@ -226,7 +225,7 @@ void Runtime::RequestDestroy(Component& component)
 {
     if (component.IsDestroyed())
         return;
-    component.m_Life->alive = false;
+    component.MarkDestroyed();
     m_DestroyedComponents.push_back(&component);
 }
 

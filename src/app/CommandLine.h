@@ -1,0 +1,26 @@
+#pragma once
+/// The game's command line: where assets and saves live, and how to run
+/// (in a window, or headless for a given number of frames).
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace App {
+
+struct Options {
+    std::optional<std::filesystem::path> assets;
+    std::optional<std::filesystem::path> dataDir;
+    bool headless = false;
+    std::optional<std::filesystem::path> screenshot;
+    /// Frames to run headless (with a screenshot: the frame it is taken after).
+    int frames = 300;
+    std::uint32_t seed = 0;
+};
+
+/// Parses arguments. Returns the options, or nullopt with `exitCode` set when
+/// the program should stop at once (help shown, or a bad option explained).
+std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode);
+
+} // namespace App
