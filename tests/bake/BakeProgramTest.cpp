@@ -34,7 +34,8 @@ std::string Quoted(const fs::path& path)
 BakerRun RunBaker(const TempFolder& temp, const std::string& arguments)
 {
     const fs::path errors = temp.Path() / "stderr.txt";
-    const std::string command = Quoted(fs::path(PIECEWISE_RUNTIME_DIR) / "piecewise-bake") + " " + arguments +
+    const std::string command = "LSAN_OPTIONS=suppressions=" + Quoted(DataFile("system-leaks.supp")) + " " +
+                                Quoted(fs::path(PIECEWISE_RUNTIME_DIR) / "piecewise-bake") + " " + arguments +
                                 " >/dev/null 2>" + Quoted(errors);
     const int status = std::system(command.c_str());
     BakerRun run;

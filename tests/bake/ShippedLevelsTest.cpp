@@ -4,11 +4,25 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
+#include <cctype>
 
 namespace
 {
 namespace fs = std::filesystem;
+
+// "NN-name.svg" with a lower-case name of words joined by dashes.
+bool IsLevelFileName(const std::string& name)
+{
+    const std::string suffix = ".svg";
+    if (name.size() < 3 + 1 + suffix.size() || !std::isdigit(static_cast<unsigned char>(name[0])) ||
+        !std::isdigit(static_cast<unsigned char>(name[1])) || name[2] != '-' ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return false;
+    }
+    const std::string words = name.substr(3, name.size() - 3 - suffix.size());
+    return words.front() != '-' && words.back() != '-' &&
+           std::all_of(words.begin(), words.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
+}
 
 std::vector<fs::path> ShippedDrawings()
 {
@@ -26,12 +40,11 @@ TEST(ShippedLevels, EveryDrawingBakesWithPiecesLargeEnoughToGrab)
 {
     const std::vector<fs::path> drawings = ShippedDrawings();
     ASSERT_FALSE(drawings.empty());
-    const std::regex name("[0-9]{2}-[a-z]+(-[a-z]+)*\\.svg");
     Bake::BakeOptions options;
     int expectedLevel = 1;
     for (const fs::path& drawing : drawings) {
         SCOPED_TRACE(drawing.filename().string());
-        EXPECT_TRUE(std::regex_match(drawing.filename().string(), name));
+        EXPECT_TRUE(IsLevelFileName(drawing.filename().string()));
         const Bake::BakedLevel level = Bake::BakeLevel(drawing, options);
         EXPECT_EQ(level.m_Level, expectedLevel++); // numbered 1, 2, 3... without gaps
         EXPECT_TRUE(level.m_Warnings.empty()) << level.m_Warnings.front();
