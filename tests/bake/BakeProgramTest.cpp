@@ -93,23 +93,28 @@ TEST(BakeProgram, WritesTheLevelFolderAndLineDrawingAndReplacesAnEarlierBake)
     EXPECT_EQ(PngSize(out / "Lines" / "Line 7.png"), (std::pair<int, int>{400, 300}));
 }
 
-TEST(BakeProgram, RefusedDrawingFailsAndWritesNothing)
+TEST(BakeProgram, RefusedDrawingWritesNothingAndKeepsTheEarlierBake)
 {
     TempFolder temp;
+    const fs::path out = temp.Path() / "assets";
+    ASSERT_EQ(RunBaker(temp, Quoted(DataFile("02-fixture.svg")) + " --out " + Quoted(out) + " --level 3").m_ExitCode, 0);
     const fs::path drawing = temp.Path() / "03-broken.svg";
     std::ofstream(drawing) << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
                               "<g id=\"part-a\"><rect id=\"gone\" width=\"50\" height=\"50\" opacity=\"0\"/></g></svg>";
-    const fs::path out = temp.Path() / "assets";
     const BakerRun run = RunBaker(temp, Quoted(drawing) + " --out " + Quoted(out));
     EXPECT_NE(run.m_ExitCode, 0);
     EXPECT_NE(run.m_Errors.find("03-broken.svg: piece 0 <rect id=\"gone\">"), std::string::npos) << run.m_Errors;
-    EXPECT_TRUE(Entries(out / "Levels").empty());
-    EXPECT_TRUE(Entries(out / "Lines").empty());
+    EXPECT_EQ(Entries(out / "Levels"), (std::vector<std::string>{"Level 3"}));
+    EXPECT_EQ(Entries(out / "Lines"), (std::vector<std::string>{"Line 3.png"}));
+    std::ifstream in(out / "Levels" / "Level 3" / "level.json");
+    EXPECT_EQ(nlohmann::json::parse(in)["source"], "02-fixture.svg");
 }
 
-TEST(BakeProgram, RefusesUnusableCommandLines)
+TEST(BakeProgram, RefusesUnusableCommandLinesAndOutputs)
 {
     TempFolder temp;
+    const fs::path plainFile = temp.Path() / "plain-file";
+    std::ofstream(plainFile) << "not a folder";
     struct Case
     {
         const char* m_Name;
@@ -123,6 +128,8 @@ TEST(BakeProgram, RefusesUnusableCommandLines)
              Quoted(temp.Path() / "assets"),
          "single drawing"},
         {"missing drawing", Quoted(temp.Path() / "05-none.svg") + " --out " + Quoted(temp.Path()), "05-none.svg"},
+        {"output root that is a file", Quoted(DataFile("02-fixture.svg")) + " --out " + Quoted(plainFile),
+         "cannot write level 2"},
         {"one level twice",
          Quoted(DataFile("02-fixture.svg")) + " " + Quoted(DataFile("02-fixture.svg")) + " --sheet " +
              Quoted(temp.Path() / "sheet.png"),
@@ -135,6 +142,7 @@ TEST(BakeProgram, RefusesUnusableCommandLines)
         EXPECT_NE(run.m_Errors.find(c.m_Expected), std::string::npos) << run.m_Errors;
     }
     EXPECT_TRUE(Entries(temp.Path() / "assets").empty());
+    EXPECT_EQ(fs::file_size(plainFile), 12u);
 }
 
 TEST(BakeProgram, ContactSheetHasARowPerLevel)

@@ -31,10 +31,15 @@ public:
     Image() = default;
     /// A transparent image of the given size (each side at least 1).
     Image(int width, int height);
+    /// Releases the surface.
     ~Image();
+    /// Takes the other image's surface, leaving it with no pixels.
     Image(Image&& other) noexcept;
+    /// Releases this surface and takes the other's, leaving it with no pixels.
     Image& operator=(Image&& other) noexcept;
+    /// Images are moved, never copied by accident (use Cropped for a copy).
     Image(const Image&) = delete;
+    /// Images are moved, never copied by accident.
     Image& operator=(const Image&) = delete;
 
     /// Columns.

@@ -24,9 +24,13 @@ class SvgRenderer
 {
 public:
     /// Loads the drawing's text. Throws BakeError naming the file when librsvg refuses it.
+    /// The drawing must outlive the renderer.
     explicit SvgRenderer(const Drawing& drawing);
+    /// Releases the loaded document.
     ~SvgRenderer();
+    /// One renderer per loaded document.
     SvgRenderer(const SvgRenderer&) = delete;
+    /// One renderer per loaded document.
     SvgRenderer& operator=(const SvgRenderer&) = delete;
 
     /// Renders element `id` alone (with its ancestors' transforms) and trims
