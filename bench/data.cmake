@@ -1,0 +1,1 @@
+piecewise_benchmark(data_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/data_bench.cpp DEPS data test_support)
