@@ -1,0 +1,57 @@
+#include "platform/ui/Slider.h"
+
+#include <algorithm>
+
+#include "platform/ui/RectTransform.h"
+
+namespace Engine {
+
+void Slider::Awake()
+{
+    ApplyFill();
+}
+
+void Slider::SetValue(float value)
+{
+    m_Value = std::clamp(value, 0.0f, 1.0f);
+    ApplyFill();
+}
+
+void Slider::SetFillRect(RectTransform* fill)
+{
+    m_FillRect = fill;
+    ApplyFill();
+}
+
+void Slider::SetDirection(Direction direction)
+{
+    m_Direction = direction;
+    ApplyFill();
+}
+
+void Slider::ApplyFill()
+{
+    RectTransform* fill = m_FillRect.Get();
+    if (!fill)
+        return;
+    switch (m_Direction) {
+    case Direction::LeftToRight:
+        fill->SetAnchorMin({0, 0});
+        fill->SetAnchorMax({m_Value, 1});
+        break;
+    case Direction::RightToLeft:
+        fill->SetAnchorMin({1 - m_Value, 0});
+        fill->SetAnchorMax({1, 1});
+        break;
+    case Direction::BottomToTop:
+        fill->SetAnchorMin({0, 0});
+        fill->SetAnchorMax({1, m_Value});
+        break;
+    case Direction::TopToBottom:
+        fill->SetAnchorMin({0, 1 - m_Value});
+        fill->SetAnchorMax({1, 1});
+        break;
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,70 @@
+#pragma once
+/// The interface's per-runtime service: it knows the canvases and event
+/// systems, walks every root canvas (placement, rectangles, layout groups) at
+/// the input pass before the event system reads the pointer, finds the
+/// topmost widget under a screen point, and draws the canvases in the
+/// compositor's canvas pass. Canvases and event systems reach it through
+/// UiSystem::Of when they are created.
+
+#include <optional>
+#include <vector>
+
+#include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
+
+namespace Engine {
+
+class Camera;
+class Canvas;
+class EventSystem;
+class Graphic;
+class RenderDevice;
+class Runtime;
+
+class UiSystem {
+public:
+    /// The widget under a screen point and the camera its canvas is seen through.
+    struct Hit {
+        Handle<Graphic> graphic;
+        Handle<Camera> camera;
+    };
+
+    UiSystem() = default;
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    /// The runtime's interface service, hooked into its frame on first use.
+    static UiSystem& Of(Runtime& runtime);
+
+    /// Called by canvases and event systems when they are created; held by handle.
+    void Register(Canvas& canvas);
+    void Register(EventSystem& eventSystem);
+    /// The first registered event system that is enabled on an active object.
+    EventSystem* CurrentEventSystem() const;
+
+    /// Places every root canvas and lays out its rectangles and layout groups now.
+    void UpdateLayout();
+    /// The topmost graphic that takes input at a screen point: canvases in
+    /// sorting order, graphics in hierarchy order inside each, masks clipping.
+    Hit Raycast(Vec2 screenPoint);
+    /// Draws every active root canvas in sorting order (the canvas pass).
+    void Draw(RenderDevice& device);
+
+    /// Root canvases that draw, in drawing order (gathered afresh).
+    const std::vector<Canvas*>& DrawnCanvases();
+
+private:
+    class Walker;
+
+    void Attach(Runtime& runtime);
+
+    Runtime* m_Runtime = nullptr;
+    int m_InputHook = 0;
+    std::vector<Handle<Canvas>> m_Canvases;
+    std::vector<Handle<EventSystem>> m_EventSystems;
+    // Reused every pass so that a steady frame allocates nothing.
+    std::vector<Canvas*> m_DrawnCanvases;
+};
+
+} // namespace Engine
