@@ -31,6 +31,7 @@ public:
 
 private:
     std::vector<CanvasPass> m_CanvasPasses;
+    Runtime* m_Runtime = nullptr;
     int m_RenderHook = 0;
 };
 

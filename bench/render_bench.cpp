@@ -1,0 +1,210 @@
+// One frame of a 720 x 1280 background, 200 sprites of 96 x 96 with alpha and
+// 30 interface quads, drawn through the runtime (compositor, sprite renderers,
+// the SDL render device) against the same draw calls issued straight to SDL2.
+// Both use SDL's software renderer on an offscreen RGB888 surface. Variants:
+// sprites tinted (colour and alpha below 1) or white, and the background
+// dissolving (its dissolve value changes every frame) or whole.
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include "platform/backend/SdlBackend.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Compositor.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/RenderDevice.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/SpriteRenderer.h"
+
+namespace {
+
+constexpr int WIDTH = 720;
+constexpr int HEIGHT = 1280;
+constexpr int SPRITE_COUNT = 200;
+constexpr int SPRITE_SIZE = 96;
+constexpr int WIDGET_COUNT = 30;
+/// Camera size 6.4 over 1280 pixels: 100 pixels per unit, as the textures.
+constexpr float PIXELS_PER_UNIT = 100;
+
+/// Pixels packed 0xRRGGBBAA, rows from the top.
+std::vector<std::uint32_t> BackgroundPixels()
+{
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(WIDTH * HEIGHT));
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x)
+            pixels[static_cast<size_t>(y * WIDTH + x)] = (static_cast<std::uint32_t>(120 + y * 100 / HEIGHT) << 24)
+                | (static_cast<std::uint32_t>(180 + x * 60 / WIDTH) << 16) | (230u << 8) | 255u;
+    return pixels;
+}
+
+/// A soft-edged disc: alpha falls from 255 inside to 0 outside.
+std::vector<std::uint32_t> SpritePixels()
+{
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(SPRITE_SIZE * SPRITE_SIZE));
+    const float radius = SPRITE_SIZE / 2.0f;
+    for (int y = 0; y < SPRITE_SIZE; ++y)
+        for (int x = 0; x < SPRITE_SIZE; ++x) {
+            const float distance = std::hypot(x + 0.5f - radius, y + 0.5f - radius);
+            const float alpha = std::clamp((radius - distance) / 6, 0.0f, 1.0f);
+            pixels[static_cast<size_t>(y * SPRITE_SIZE + x)] = 0xe0603000u | static_cast<std::uint32_t>(alpha * 255);
+        }
+    return pixels;
+}
+
+/// Where everything goes, the same for both ways of drawing.
+struct Layout {
+    struct Placed {
+        Engine::Vec2 center;
+        Engine::Color color;
+    };
+    std::vector<Placed> sprites;
+    std::vector<Placed> widgets;
+
+    /// Tinted sprites take SDL's slower modulating blitter; white ones the plain alpha blend.
+    explicit Layout(bool tinted)
+    {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> x(SPRITE_SIZE / 2.0f, WIDTH - SPRITE_SIZE / 2.0f);
+        std::uniform_real_distribution<float> y(SPRITE_SIZE / 2.0f, HEIGHT - SPRITE_SIZE / 2.0f);
+        std::uniform_real_distribution<float> shade(0.6f, 1.0f);
+        for (int i = 0; i < SPRITE_COUNT; ++i)
+            {
+            const Engine::Vec2 center{std::round(x(random)), std::round(y(random))};
+            const Engine::Color tint{shade(random), shade(random), shade(random), 0.9f};
+            sprites.push_back({center, tinted ? tint : Engine::Color{1, 1, 1, 1}});
+        }
+        for (int i = 0; i < WIDGET_COUNT; ++i)
+            widgets.push_back({{static_cast<float>(130 + (i % 3) * 230), static_cast<float>(100 + (i / 3) * 110)}, {0.2f, 0.4f, 0.9f, 0.8f}});
+    }
+};
+
+constexpr Engine::Vec2 WIDGET_SIZE{200, 60};
+
+Uint8 Byte(float value) { return static_cast<Uint8>(std::lround(value * 255)); }
+
+void RuntimeFrame(benchmark::State& state)
+{
+    Engine::Log::SetConsoleEnabled(false);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    Engine::ManualClock clock;
+    Engine::RuntimeOptions options;
+    options.clock = &clock;
+    Engine::Runtime runtime(options);
+    Engine::BackendOptions backendOptions;
+    backendOptions.headless = true;
+    backendOptions.audio = false;
+    auto backend = Engine::SdlBackend::Create(backendOptions);
+    if (!backend) {
+        state.SkipWithError("no SDL backend");
+        return;
+    }
+    backend->Attach(runtime);
+    Engine::RenderDevice& device = *runtime.GetRenderDevice();
+
+    Engine::Object& cameraObject = runtime.CreateObject("Main Camera");
+    cameraObject.GetTransform().SetPosition({0, 0, -10});
+    auto& camera = cameraObject.AddComponent<Engine::Camera>();
+    camera.m_OrthographicSize = HEIGHT / PIXELS_PER_UNIT / 2;
+    camera.m_ClearFlags = Engine::Camera::ClearFlags::SolidColor;
+
+    auto background = Engine::Sprite::WholeTexture(device.CreateTexture(WIDTH, HEIGHT, BackgroundPixels(), "background"), "background", PIXELS_PER_UNIT);
+    Engine::Object& backgroundObject = runtime.CreateObject("background");
+    auto& backgroundRenderer = backgroundObject.AddComponent<Engine::SpriteRenderer>();
+    backgroundRenderer.SetSprite(background);
+    backgroundRenderer.SetSortingOrder(-1);
+    backgroundRenderer.GetMaterial().SetFloat(Engine::Material::DISSOLVE_PROPERTY, 1);
+
+    const Layout layout(state.range(0) != 0);
+    auto piece = Engine::Sprite::WholeTexture(device.CreateTexture(SPRITE_SIZE, SPRITE_SIZE, SpritePixels(), "piece"), "piece", PIXELS_PER_UNIT);
+    for (const Layout::Placed& placed : layout.sprites) {
+        Engine::Object& object = runtime.CreateObject("piece");
+        object.GetTransform().SetPosition({(placed.center.x - WIDTH / 2.0f) / PIXELS_PER_UNIT, (placed.center.y - HEIGHT / 2.0f) / PIXELS_PER_UNIT, 0});
+        auto& renderer = object.AddComponent<Engine::SpriteRenderer>();
+        renderer.SetSprite(piece);
+        renderer.SetColor(placed.color);
+    }
+    runtime.Service<Engine::Compositor>().AddCanvasPass([&layout](Engine::RenderDevice& canvas) {
+        Engine::DrawQuad quad;
+        quad.size = WIDGET_SIZE;
+        for (const Layout::Placed& widget : layout.widgets) {
+            quad.center = widget.center;
+            quad.color = widget.color;
+            canvas.Draw(quad);
+        }
+    });
+
+    const bool dissolving = state.range(1) != 0;
+    int frame = 0;
+    for (auto _ : state) {
+        if (dissolving)
+            backgroundRenderer.GetMaterial().SetFloat(Engine::Material::DISSOLVE_PROPERTY, 0.2f + 0.6f * static_cast<float>(frame++ % 100) / 100);
+        clock.Advance(1.0 / 60);
+        runtime.Step();
+    }
+}
+
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, int width, int height, const std::vector<std::uint32_t>& rgba)
+{
+    std::vector<std::uint32_t> argb(rgba.size());
+    for (size_t i = 0; i < rgba.size(); ++i)
+        argb[i] = (rgba[i] >> 8) | (rgba[i] << 24);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_UpdateTexture(texture, nullptr, argb.data(), width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+void BareSdlFrame(benchmark::State& state)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_Texture* background = MakeTexture(renderer, WIDTH, HEIGHT, BackgroundPixels());
+    SDL_Texture* piece = MakeTexture(renderer, SPRITE_SIZE, SPRITE_SIZE, SpritePixels());
+    const Layout layout(state.range(0) != 0);
+    const SDL_Rect backgroundSource{0, 0, WIDTH, HEIGHT};
+    const SDL_FRect backgroundTarget{0, 0, WIDTH, HEIGHT};
+    const SDL_Rect pieceSource{0, 0, SPRITE_SIZE, SPRITE_SIZE};
+    for (auto _ : state) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer, nullptr);
+        SDL_SetTextureColorMod(background, 255, 255, 255);
+        SDL_SetTextureAlphaMod(background, 255);
+        SDL_RenderCopyF(renderer, background, &backgroundSource, &backgroundTarget);
+        for (const Layout::Placed& placed : layout.sprites) {
+            const SDL_FRect target{placed.center.x - SPRITE_SIZE / 2.0f, HEIGHT - placed.center.y - SPRITE_SIZE / 2.0f, SPRITE_SIZE, SPRITE_SIZE};
+            SDL_SetTextureColorMod(piece, Byte(placed.color.r), Byte(placed.color.g), Byte(placed.color.b));
+            SDL_SetTextureAlphaMod(piece, Byte(placed.color.a));
+            SDL_RenderCopyF(renderer, piece, &pieceSource, &target);
+        }
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        for (const Layout::Placed& widget : layout.widgets) {
+            const SDL_FRect target{widget.center.x - WIDGET_SIZE.x / 2, HEIGHT - widget.center.y - WIDGET_SIZE.y / 2, WIDGET_SIZE.x, WIDGET_SIZE.y};
+            SDL_SetRenderDrawColor(renderer, Byte(widget.color.r), Byte(widget.color.g), Byte(widget.color.b), Byte(widget.color.a));
+            SDL_RenderFillRectF(renderer, &target);
+        }
+        SDL_RenderPresent(renderer);
+    }
+    SDL_DestroyTexture(piece);
+    SDL_DestroyTexture(background);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+} // namespace
+
+BENCHMARK(RuntimeFrame)->ArgNames({"tinted", "dissolving"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BareSdlFrame)->ArgName("tinted")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

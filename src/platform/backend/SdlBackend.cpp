@@ -1,0 +1,276 @@
+#include "platform/backend/SdlBackend.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include <SDL.h>
+
+#include "platform/backend/SdlContext.h"
+#include "platform/backend/SdlRenderDevice.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Compositor.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr int DEFAULT_FRAME_RATE = 60;
+/// A window larger than the desktop shrinks to this share of it.
+constexpr float LARGEST_SHARE_OF_DESKTOP = 0.9f;
+
+std::optional<Key> KeyOf(SDL_Keycode code)
+{
+    switch (code) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_c: return Key::C;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    default: return std::nullopt;
+    }
+}
+
+/// Shrinks a window that does not fit on a real desktop, keeping its shape.
+void FitWindowOnDesktop(SDL_Window* window)
+{
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "dummy" || driver == "offscreen")
+        return;
+    SDL_Rect desktop;
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &desktop) != 0)
+        return;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    const float fit = std::min(LARGEST_SHARE_OF_DESKTOP * static_cast<float>(desktop.w) / static_cast<float>(width),
+                               LARGEST_SHARE_OF_DESKTOP * static_cast<float>(desktop.h) / static_cast<float>(height));
+    if (fit >= 1)
+        return;
+    SDL_SetWindowSize(window, std::max(1, static_cast<int>(static_cast<float>(width) * fit)), std::max(1, static_cast<int>(static_cast<float>(height) * fit)));
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+} // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options)
+{
+    std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
+    SdlContextOptions contextOptions;
+    contextOptions.headless = options.headless;
+    contextOptions.title = options.title;
+    if (options.headless) {
+        const PixelRect frame = FitPortraitFrame(options.width, options.height);
+        contextOptions.width = frame.width;
+        contextOptions.height = frame.height;
+    } else {
+        contextOptions.width = std::max(1, options.width);
+        contextOptions.height = std::max(1, options.height);
+    }
+    std::string error;
+    backend->m_Context = SdlContext::Open(contextOptions, error);
+    if (!backend->m_Context) {
+        Log::ErrorFormat("cannot start the SDL backend: {}", error);
+        return nullptr;
+    }
+    if (SDL_Window* window = backend->m_Context->Window())
+        FitWindowOnDesktop(window);
+    if (options.audio)
+        backend->m_Context->OpenAudio();
+    backend->UpdateFrame(nullptr);
+    return backend;
+}
+
+SdlBackend::~SdlBackend() = default;
+
+SDL_Window* SdlBackend::Window() const
+{
+    return m_Context->Window();
+}
+
+bool SdlBackend::AudioOpen() const
+{
+    return m_Context->AudioOpen();
+}
+
+void SdlBackend::Attach(Runtime& runtime)
+{
+    SdlRenderDeviceOptions deviceOptions;
+    deviceOptions.keepLastFrame = !m_Options.headless && !m_Options.screenshotFile.empty();
+    runtime.SetRenderDevice(std::make_unique<SdlRenderDevice>(m_Context, deviceOptions));
+    runtime.Device().systemMemoryMegabytes = SDL_GetSystemRAM();
+    UpdateFrame(&runtime);
+    runtime.Service<Compositor>();
+}
+
+void SdlBackend::UpdateFrame(Runtime* runtime)
+{
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (SDL_Surface* surface = m_Context->Surface()) {
+        outputWidth = surface->w;
+        outputHeight = surface->h;
+    } else {
+        SDL_GetRendererOutputSize(m_Context->Renderer(), &outputWidth, &outputHeight);
+        int windowWidth = 0;
+        int windowHeight = 0;
+        SDL_GetWindowSize(m_Context->Window(), &windowWidth, &windowHeight);
+        m_OutputScaleX = windowWidth > 0 ? static_cast<float>(outputWidth) / static_cast<float>(windowWidth) : 1.0f;
+        m_OutputScaleY = windowHeight > 0 ? static_cast<float>(outputHeight) / static_cast<float>(windowHeight) : 1.0f;
+    }
+    m_Frame = FitPortraitFrame(outputWidth, outputHeight);
+    if (!runtime)
+        return;
+    DeviceInfo& device = runtime->Device();
+    device.screenWidth = m_Frame.width;
+    device.screenHeight = m_Frame.height;
+    device.safeArea = {0, 0, static_cast<float>(m_Frame.width), static_cast<float>(m_Frame.height)};
+    if (auto* renderDevice = dynamic_cast<SdlRenderDevice*>(runtime->GetRenderDevice()))
+        renderDevice->SetFrame(m_Frame);
+}
+
+Vec2 SdlBackend::WindowToScreen(float windowX, float windowY) const
+{
+    return OutputToScreen({windowX * m_OutputScaleX, windowY * m_OutputScaleY}, m_Frame);
+}
+
+void SdlBackend::SetPaused(Runtime& runtime, bool paused)
+{
+    if (paused == m_Paused)
+        return;
+    m_Paused = paused;
+    runtime.NotifyApplicationPause(paused);
+}
+
+bool SdlBackend::HandleEvent(Runtime& runtime, const SDL_Event& event)
+{
+    Input& input = runtime.GetInput();
+    switch (event.type) {
+    case SDL_QUIT:
+        return false;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateFrame(&runtime); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED: SetPaused(runtime, true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(runtime, false); break;
+        case SDL_WINDOWEVENT_CLOSE: return false;
+        default: break;
+        }
+        break;
+    case SDL_APP_WILLENTERBACKGROUND: SetPaused(runtime, true); break;
+    case SDL_APP_DIDENTERFOREGROUND: SetPaused(runtime, false); break;
+    // Mouse events that SDL makes up from touches are skipped: the finger
+    // events below already carry them.
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && m_PrimaryFinger < 0) {
+            m_MouseHeld = true;
+            input.QueuePointerDown(WindowToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && m_MouseHeld) {
+            m_MouseHeld = false;
+            input.QueuePointerUp(WindowToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID && m_PrimaryFinger < 0)
+            input.QueuePointerMove(WindowToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const long long finger = static_cast<long long>(event.tfinger.fingerId);
+        if (event.type == SDL_FINGERDOWN && m_PrimaryFinger < 0 && !m_MouseHeld)
+            m_PrimaryFinger = finger;
+        if (finger != m_PrimaryFinger)
+            break;
+        int windowWidth = m_Frame.width;
+        int windowHeight = m_Frame.height;
+        if (SDL_Window* window = m_Context->Window())
+            SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+        const Vec2 position = WindowToScreen(event.tfinger.x * static_cast<float>(windowWidth), event.tfinger.y * static_cast<float>(windowHeight));
+        if (event.type == SDL_FINGERDOWN) {
+            input.QueuePointerDown(position);
+        } else if (event.type == SDL_FINGERMOTION) {
+            input.QueuePointerMove(position);
+        } else {
+            input.QueuePointerUp(position);
+            m_PrimaryFinger = -1;
+        }
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (event.key.repeat)
+            break;
+        if (const std::optional<Key> key = KeyOf(event.key.keysym.sym)) {
+            if (event.type == SDL_KEYDOWN)
+                input.QueueKeyDown(*key);
+            else
+                input.QueueKeyUp(*key);
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool SdlBackend::PumpEvents(Runtime& runtime)
+{
+    bool open = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        open = HandleEvent(runtime, event) && open;
+    return open;
+}
+
+int SdlBackend::Run(Runtime& runtime, ManualClock* clock)
+{
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 lastFrame = SDL_GetPerformanceCounter();
+    int framesRun = 0;
+    while (!runtime.Application().quitRequested) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        if (!PumpEvents(runtime))
+            break;
+        const int rate = runtime.Application().targetFrameRate > 0 ? runtime.Application().targetFrameRate : DEFAULT_FRAME_RATE;
+        if (clock) {
+            if (m_Options.headless)
+                clock->Advance(1.0 / rate);
+            else
+                clock->Advance(static_cast<double>(frameStart - lastFrame) / ticksPerSecond);
+        }
+        lastFrame = frameStart;
+        runtime.Step();
+        ++framesRun;
+        if (m_Options.frames > 0 && framesRun >= m_Options.frames)
+            break;
+        if (!m_Options.headless) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
+            const double left = 1.0 / rate - spent;
+            if (left > 0)
+                SDL_Delay(static_cast<Uint32>(left * 1000));
+        }
+    }
+    if (m_Options.screenshotFile.empty())
+        return 0;
+    RenderDevice* device = runtime.GetRenderDevice();
+    if (!device || framesRun == 0 || !device->SaveScreenshot(m_Options.screenshotFile)) {
+        if (framesRun == 0)
+            Log::ErrorFormat("cannot save the screenshot {}: no frame was drawn", m_Options.screenshotFile.string());
+        return 1;
+    }
+    Log::InfoFormat("saved the screenshot {} after {} frames", m_Options.screenshotFile.string(), framesRun);
+    return 0;
+}
+
+} // namespace Engine

@@ -1,0 +1,112 @@
+#pragma once
+/// The desktop backend on SDL2: a resizable window that keeps the game's 9:16
+/// portrait picture letterboxed inside it (or an offscreen picture with no
+/// display when headless), mouse and touch as the primary pointer, keys,
+/// focus changes as application pause and resume, audio output through
+/// SDL2_mixer, and the frame loop.
+///
+/// Use from the application:
+///
+///     Engine::BackendOptions options;          // headless, size, frames, screenshot
+///     auto backend = Engine::SdlBackend::Create(options);
+///     if (!backend) return 1;                  // the reason is in the log
+///     backend->Attach(runtime);                // render device, screen facts, compositor
+///     return backend->Run(runtime, &clock);    // until the window closes or the game quits
+///
+/// Screen space is the portrait picture's pixels, origin at its lower left:
+/// the runtime's DeviceInfo screen size is the picture's size, and pointer
+/// positions are mapped into the same space (points on the bars fall outside
+/// 0..size). The backend and the runtime may be destroyed in either order.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/backend/PortraitFrame.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace Engine {
+
+class ManualClock;
+class Runtime;
+class SdlContext;
+class SdlRenderDevice;
+
+struct BackendOptions {
+    /// No display: draw with the software renderer onto an offscreen picture.
+    bool headless = false;
+    /// The window's size; headless, the picture is the largest 9:16 frame inside it.
+    int width = 720;
+    int height = 1280;
+    std::string title = "Piecewise";
+    /// Frames to run before the loop ends (after saving the screenshot, if
+    /// one is asked for); 0 runs until the window closes or the game quits.
+    int frames = 0;
+    /// Saved as PNG after the last frame when set.
+    std::filesystem::path screenshotFile;
+    /// Open audio output (a missing sound device leaves the game silent).
+    bool audio = true;
+};
+
+class SdlBackend {
+public:
+    /// Starts SDL and opens the window or offscreen picture and, if asked,
+    /// audio. Returns nullptr after an error line in the log when video cannot start.
+    static std::unique_ptr<SdlBackend> Create(const BackendOptions& options);
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    /// Gives the runtime this backend's render device (the runtime owns it),
+    /// sets its DeviceInfo screen size, safe area and memory, and makes the
+    /// runtime's compositor so that frames are drawn at the render pass.
+    void Attach(Runtime& runtime);
+
+    /// Reads every waiting SDL event into the runtime: pointer and keys into its
+    /// input, focus changes as NotifyApplicationPause, resizes into the frame
+    /// and DeviceInfo. Returns false once the window was closed.
+    bool PumpEvents(Runtime& runtime);
+
+    /// The frame loop: pump events, runtime.Step() (which draws and shows the
+    /// frame), then wait for the next frame time, until the window closes, the
+    /// game sets quitRequested, or `frames` frames have run. With a manual
+    /// clock the loop advances it: by exactly 1/rate per frame when headless,
+    /// by the real time that passed otherwise (rate: ApplicationSettings::
+    /// targetFrameRate, or 60 when it is -1). Headless frames are not paced.
+    /// Returns 0, or 1 when the screenshot could not be saved.
+    int Run(Runtime& runtime, ManualClock* clock = nullptr);
+
+    /// Audio output is open; the audio manager may use Mix_ functions.
+    bool AudioOpen() const;
+    bool IsHeadless() const { return m_Options.headless; }
+    /// Where the picture sits in the window's output.
+    PixelRect Frame() const { return m_Frame; }
+    /// The window (for its title, icon or size), or nullptr when headless.
+    SDL_Window* Window() const;
+
+    /// Applies one SDL event to the runtime (PumpEvents calls it for each).
+    /// Returns false for a quit event.
+    bool HandleEvent(Runtime& runtime, const SDL_Event& event);
+
+private:
+    explicit SdlBackend(BackendOptions options) : m_Options(std::move(options)) {}
+    /// Recomputes the frame from the output size; with a runtime, tells it and its device.
+    void UpdateFrame(Runtime* runtime);
+    Vec2 WindowToScreen(float windowX, float windowY) const;
+    void SetPaused(Runtime& runtime, bool paused);
+
+    BackendOptions m_Options;
+    std::shared_ptr<SdlContext> m_Context;
+    PixelRect m_Frame;
+    /// Output pixels per window point (above 1 on high-density displays).
+    float m_OutputScaleX = 1;
+    float m_OutputScaleY = 1;
+    bool m_Paused = false;
+    bool m_MouseHeld = false;
+    /// The finger that drives the pointer, or -1.
+    long long m_PrimaryFinger = -1;
+};
+
+} // namespace Engine

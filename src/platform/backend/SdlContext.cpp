@@ -1,0 +1,125 @@
+#include "platform/backend/SdlContext.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include "platform/engine/Log.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr int AUDIO_FREQUENCY = 44100;
+constexpr int AUDIO_CHANNELS = 2;
+constexpr int AUDIO_CHUNK_BYTES = 1024;
+
+/// Headless runs never reach for a display or a sound card: SDL is told so
+/// explicitly, keeping "offscreen" or "dummy" when the environment asks for one.
+void ChooseHeadlessDrivers()
+{
+    const char* video = std::getenv("SDL_VIDEODRIVER");
+    const bool videoChosen = video && (std::string_view(video) == "offscreen" || std::string_view(video) == "dummy");
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, videoChosen ? video : "dummy", SDL_HINT_OVERRIDE);
+    if (!std::getenv("SDL_AUDIODRIVER"))
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+}
+
+} // namespace
+
+std::shared_ptr<SdlContext> SdlContext::Open(const SdlContextOptions& options, std::string& error)
+{
+    std::shared_ptr<SdlContext> context(new SdlContext());
+    if (options.headless) {
+        ChooseHeadlessDrivers();
+    } else {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    context->m_VideoStarted = true;
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+        return nullptr;
+    }
+    context->m_TtfStarted = true;
+
+    const int width = options.width > 0 ? options.width : 720;
+    const int height = options.height > 0 ? options.height : 1280;
+    if (options.headless) {
+        // RGB888: an ARGB target would write the sources' alpha into the picture.
+        context->m_Surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+        if (!context->m_Surface) {
+            error = std::string("cannot make the offscreen picture: ") + SDL_GetError();
+            return nullptr;
+        }
+        context->m_Renderer = SDL_CreateSoftwareRenderer(context->m_Surface);
+        context->m_Software = true;
+    } else {
+        context->m_Window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
+        if (!context->m_Window) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return nullptr;
+        }
+        context->m_Renderer = SDL_CreateRenderer(context->m_Window, -1, SDL_RENDERER_ACCELERATED);
+        if (!context->m_Renderer) {
+            context->m_Renderer = SDL_CreateRenderer(context->m_Window, -1, SDL_RENDERER_SOFTWARE);
+            context->m_Software = true;
+        }
+    }
+    if (!context->m_Renderer) {
+        error = std::string("cannot make a renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(context->m_Renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        context->m_Software = true;
+    return context;
+}
+
+SdlContext::~SdlContext()
+{
+    if (m_AudioOpen)
+        Mix_CloseAudio();
+    if (m_AudioStarted)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (m_Renderer)
+        SDL_DestroyRenderer(m_Renderer);
+    if (m_Window)
+        SDL_DestroyWindow(m_Window);
+    if (m_Surface)
+        SDL_FreeSurface(m_Surface);
+    if (m_TtfStarted)
+        TTF_Quit();
+    if (m_VideoStarted)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlContext::OpenAudio()
+{
+    if (m_AudioOpen)
+        return true;
+    if (!m_AudioStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            Log::InfoFormat("no audio output ({}); the game runs silent", SDL_GetError());
+            return false;
+        }
+        m_AudioStarted = true;
+    }
+    if (Mix_OpenAudio(AUDIO_FREQUENCY, MIX_DEFAULT_FORMAT, AUDIO_CHANNELS, AUDIO_CHUNK_BYTES) != 0) {
+        Log::InfoFormat("no audio output ({}); the game runs silent", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_AudioStarted = false;
+        return false;
+    }
+    m_AudioOpen = true;
+    return true;
+}
+
+} // namespace Engine

@@ -1,0 +1,398 @@
+#include "platform/backend/SdlRenderDevice.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "platform/backend/DissolveMask.h"
+#include "platform/backend/SdlContext.h"
+#include "platform/engine/Log.h"
+
+namespace Engine {
+
+namespace {
+
+/// Dissolved copies kept per texture: enough for a few renderers that show
+/// one texture at different dissolve values in the same frame.
+constexpr size_t DISSOLVE_VARIANTS = 4;
+/// Dissolve values closer than this share a copy.
+constexpr float DISSOLVE_STEPS = 4096;
+constexpr int MAX_FONT_PIXELS = 1024;
+
+Uint8 ToByte(float value)
+{
+    return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
+}
+
+/// Copies a surface's pixels into ARGB8888, rows from the top; empty on failure.
+std::vector<std::uint32_t> ArgbPixelsOf(SDL_Surface* source)
+{
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!converted)
+        return {};
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(converted->w) * static_cast<size_t>(converted->h));
+    SDL_LockSurface(converted);
+    for (int y = 0; y < converted->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(converted->pixels) + y * converted->pitch);
+        std::copy(row, row + converted->w, pixels.begin() + static_cast<std::ptrdiff_t>(y) * converted->w);
+    }
+    SDL_UnlockSurface(converted);
+    SDL_FreeSurface(converted);
+    return pixels;
+}
+
+} // namespace
+
+/// A texture of this device: the SDL texture, a CPU copy of its pixels for the
+/// dissolve, and the dissolved copies made so far.
+class SdlRenderDevice::SdlTexture final : public Texture {
+public:
+    SdlTexture(std::shared_ptr<SdlContext> context, SDL_Texture* texture, int width, int height, std::string name, std::vector<std::uint32_t> argb)
+        : Texture(width, height, std::move(name))
+        , m_Context(std::move(context))
+        , m_Texture(texture)
+        , m_Pixels(std::move(argb))
+    {
+    }
+    ~SdlTexture() override
+    {
+        for (const Variant& variant : m_Variants)
+            SDL_DestroyTexture(variant.texture);
+        SDL_DestroyTexture(m_Texture);
+    }
+    SdlTexture(const SdlTexture&) = delete;
+    SdlTexture& operator=(const SdlTexture&) = delete;
+
+    SDL_Texture* Handle() const { return m_Texture; }
+
+    /// The texture dissolved to the value (0 < dissolve < 1), remade only when
+    /// no kept copy shows that value.
+    SDL_Texture* Dissolved(float dissolve, std::int64_t frame) const
+    {
+        const int key = static_cast<int>(std::lround(dissolve * DISSOLVE_STEPS));
+        for (Variant& variant : m_Variants)
+            if (variant.key == key) {
+                variant.lastUsed = frame;
+                return variant.texture;
+            }
+        if (m_Noise.empty())
+            m_Noise = MakeDissolveNoise(Width(), Height());
+        Variant* slot = nullptr;
+        if (m_Variants.size() < DISSOLVE_VARIANTS) {
+            SDL_Texture* texture = SDL_CreateTexture(m_Context->Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Width(), Height());
+            if (!texture)
+                return m_Texture;
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+            slot = &m_Variants.emplace_back(Variant{key, texture, frame});
+        } else {
+            slot = &*std::min_element(m_Variants.begin(), m_Variants.end(), [](const Variant& a, const Variant& b) { return a.lastUsed < b.lastUsed; });
+            slot->key = key;
+            slot->lastUsed = frame;
+        }
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(slot->texture, nullptr, &pixels, &pitch) == 0) {
+            ApplyDissolve(m_Pixels, m_Noise, Width(), Height(), DissolveCoverage(dissolve), static_cast<std::uint32_t*>(pixels), pitch / 4);
+            SDL_UnlockTexture(slot->texture);
+        }
+        return slot->texture;
+    }
+
+private:
+    struct Variant {
+        int key;
+        SDL_Texture* texture;
+        std::int64_t lastUsed;
+    };
+
+    std::shared_ptr<SdlContext> m_Context;
+    SDL_Texture* m_Texture;
+    std::vector<std::uint32_t> m_Pixels;
+    mutable std::vector<std::uint8_t> m_Noise;
+    mutable std::vector<Variant> m_Variants;
+};
+
+/// Open fonts by pixel size and weight; each missing font file is reported once.
+struct SdlRenderDevice::FontCache {
+    SdlFontFiles files;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts;
+    bool reportedRegular = false;
+    bool reportedBold = false;
+
+    ~FontCache()
+    {
+        for (const auto& [key, font] : fonts)
+            if (font)
+                TTF_CloseFont(font);
+    }
+
+    TTF_Font* Get(const TextStyle& style)
+    {
+        const int size = std::clamp(style.pixelSize, 1, MAX_FONT_PIXELS);
+        const auto key = std::make_pair(size, style.bold);
+        if (auto found = fonts.find(key); found != fonts.end())
+            return found->second;
+        const std::filesystem::path& file = style.bold ? files.bold : files.regular;
+        TTF_Font* font = TTF_OpenFont(file.string().c_str(), size);
+        bool& reported = style.bold ? reportedBold : reportedRegular;
+        if (!font && !reported) {
+            reported = true;
+            Log::ErrorFormat("cannot open the font {} ({}); install the package fonts-dejavu-core", file.string(), TTF_GetError());
+        }
+        fonts.emplace(key, font);
+        return font;
+    }
+};
+
+SdlRenderDevice::SdlRenderDevice(std::shared_ptr<SdlContext> context, SdlRenderDeviceOptions options)
+    : m_Context(std::move(context))
+    , m_Options(std::move(options))
+    , m_Fonts(std::make_unique<FontCache>())
+{
+    m_Fonts->files = m_Options.fonts;
+    if (SDL_Surface* surface = m_Context->Surface()) {
+        m_Frame = {0, 0, surface->w, surface->h};
+    } else {
+        int width = 0;
+        int height = 0;
+        SDL_GetRendererOutputSize(m_Context->Renderer(), &width, &height);
+        m_Frame = FitPortraitFrame(width, height);
+    }
+}
+
+SdlRenderDevice::~SdlRenderDevice() = default;
+
+void SdlRenderDevice::SetFrame(PixelRect frame)
+{
+    m_Frame = frame;
+}
+
+void SdlRenderDevice::BeginFrame()
+{
+    ++m_FrameNumber;
+    SDL_Renderer* renderer = m_Context->Renderer();
+    SDL_RenderSetClipRect(renderer, nullptr);
+    m_Clip.reset();
+    m_ClipEmpty = false;
+    if (!m_Context->IsHeadless()) {
+        SDL_RenderSetViewport(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+    const SDL_Rect viewport{m_Frame.x, m_Frame.y, m_Frame.width, m_Frame.height};
+    SDL_RenderSetViewport(renderer, &viewport);
+}
+
+void SdlRenderDevice::Clear(Color color)
+{
+    SDL_Renderer* renderer = m_Context->Renderer();
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), 255);
+    SDL_RenderFillRect(renderer, nullptr);
+    if (m_Clip) {
+        const SDL_Rect clip{m_Clip->x, m_Clip->y, m_Clip->width, m_Clip->height};
+        SDL_RenderSetClipRect(renderer, &clip);
+    }
+}
+
+void SdlRenderDevice::SetClip(std::optional<Rect> screenRect)
+{
+    SDL_Renderer* renderer = m_Context->Renderer();
+    if (!screenRect) {
+        m_Clip.reset();
+        m_ClipEmpty = false;
+        SDL_RenderSetClipRect(renderer, nullptr);
+        return;
+    }
+    const long left = std::lround(screenRect->x);
+    const long right = std::lround(screenRect->XMax());
+    const long top = m_Frame.height - std::lround(screenRect->YMax());
+    const long bottom = m_Frame.height - std::lround(screenRect->y);
+    m_ClipEmpty = right <= left || bottom <= top;
+    m_Clip = PixelRect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(std::max(0L, right - left)), static_cast<int>(std::max(0L, bottom - top))};
+    const SDL_Rect clip{m_Clip->x, m_Clip->y, m_Clip->width, m_Clip->height};
+    SDL_RenderSetClipRect(renderer, &clip);
+}
+
+SDL_Texture* SdlRenderDevice::WhitePixel()
+{
+    if (!m_WhitePixel)
+        m_WhitePixel = MakeTexture(1, 1, {0xffffffffu}, "White");
+    auto* texture = static_cast<const SdlTexture*>(m_WhitePixel.get());
+    return texture ? texture->Handle() : nullptr;
+}
+
+void SdlRenderDevice::Draw(const DrawQuad& quad)
+{
+    if (m_ClipEmpty || quad.color.a <= 0 || quad.dissolve <= 0)
+        return;
+    SDL_Renderer* renderer = m_Context->Renderer();
+    const float width = std::abs(quad.size.x);
+    const float height = std::abs(quad.size.y);
+    const SDL_FRect target{quad.center.x - width / 2, static_cast<float>(m_Frame.height) - quad.center.y - height / 2, width, height};
+    const int flip = (quad.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (quad.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
+    // Screen y points down in SDL, so a counter-clockwise turn is a negative angle there.
+    const double angle = -quad.rotationDegrees;
+    const bool straight = angle == 0 && flip == 0;
+
+    SDL_Texture* handle = nullptr;
+    SDL_Rect source{0, 0, 1, 1};
+    if (quad.texture) {
+        const auto* texture = dynamic_cast<const SdlTexture*>(quad.texture);
+        if (!texture)
+            return;
+        handle = quad.dissolve >= 1 ? texture->Handle() : texture->Dissolved(quad.dissolve, m_FrameNumber);
+        const long left = std::lround(quad.source.x);
+        const long top = texture->Height() - std::lround(quad.source.YMax());
+        source = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(std::lround(quad.source.XMax()) - left),
+                  static_cast<int>(texture->Height() - std::lround(quad.source.y) - top)};
+    } else if (straight) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, ToByte(quad.color.r), ToByte(quad.color.g), ToByte(quad.color.b), ToByte(quad.color.a));
+        SDL_RenderFillRectF(renderer, &target);
+        return;
+    } else {
+        // A turned plain quad: the white pixel stretched, which the software
+        // renderer turns faster than it draws untextured geometry.
+        handle = WhitePixel();
+    }
+    if (!handle)
+        return;
+    SDL_SetTextureColorMod(handle, ToByte(quad.color.r), ToByte(quad.color.g), ToByte(quad.color.b));
+    SDL_SetTextureAlphaMod(handle, ToByte(quad.color.a));
+    if (straight)
+        SDL_RenderCopyF(renderer, handle, &source, &target);
+    else
+        SDL_RenderCopyExF(renderer, handle, &source, &target, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderDevice::EndFrame()
+{
+    SDL_Renderer* renderer = m_Context->Renderer();
+    if (!m_Context->IsHeadless() && m_Options.keepLastFrame) {
+        m_KeptFrame.assign(static_cast<size_t>(m_Frame.width) * static_cast<size_t>(m_Frame.height), 0);
+        const SDL_Rect whole{0, 0, m_Frame.width, m_Frame.height};
+        if (SDL_RenderReadPixels(renderer, &whole, SDL_PIXELFORMAT_RGB888, m_KeptFrame.data(), m_Frame.width * 4) != 0)
+            m_KeptFrame.clear();
+    }
+    SDL_RenderPresent(renderer);
+}
+
+std::vector<std::uint32_t> SdlRenderDevice::ReadPixels() const
+{
+    SDL_Surface* surface = m_Context->Surface();
+    if (!surface)
+        return m_KeptFrame;
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(surface->w) + static_cast<size_t>(x)] = row[x] & 0x00ffffffu;
+    }
+    SDL_UnlockSurface(surface);
+    return pixels;
+}
+
+bool SdlRenderDevice::SaveScreenshot(const std::filesystem::path& file)
+{
+    std::vector<std::uint32_t> pixels = ReadPixels();
+    const int width = m_Context->Surface() ? m_Context->Surface()->w : m_Frame.width;
+    const int height = m_Context->Surface() ? m_Context->Surface()->h : m_Frame.height;
+    if (pixels.empty() || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+        Log::ErrorFormat("cannot save the screenshot {}: no finished frame is kept", file.string());
+        return false;
+    }
+    std::error_code ignored;
+    if (file.has_parent_path())
+        std::filesystem::create_directories(file.parent_path(), ignored);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGB888);
+    const bool saved = surface && IMG_SavePNG(surface, file.string().c_str()) == 0;
+    if (!saved)
+        Log::ErrorFormat("cannot save the screenshot {}: {}", file.string(), IMG_GetError());
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+std::shared_ptr<Texture> SdlRenderDevice::MakeTexture(int width, int height, std::vector<std::uint32_t> argbPixels, std::string name)
+{
+    SDL_Texture* texture = SDL_CreateTexture(m_Context->Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture) {
+        Log::ErrorFormat("cannot make the texture {} ({} x {}): {}", name, width, height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture, nullptr, argbPixels.data(), width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return std::make_shared<SdlTexture>(m_Context, texture, width, height, std::move(name), std::move(argbPixels));
+}
+
+std::shared_ptr<Texture> SdlRenderDevice::LoadTexture(const std::filesystem::path& file)
+{
+    SDL_Surface* image = IMG_Load(file.string().c_str());
+    if (!image) {
+        Log::ErrorFormat("cannot read the image {}: {}", file.string(), IMG_GetError());
+        return nullptr;
+    }
+    const int width = image->w;
+    const int height = image->h;
+    std::vector<std::uint32_t> pixels = ArgbPixelsOf(image);
+    SDL_FreeSurface(image);
+    if (pixels.empty()) {
+        Log::ErrorFormat("cannot read the image {}: {}", file.string(), SDL_GetError());
+        return nullptr;
+    }
+    return MakeTexture(width, height, std::move(pixels), file.stem().string());
+}
+
+std::shared_ptr<Texture> SdlRenderDevice::CreateTexture(int width, int height, const std::vector<std::uint32_t>& rgbaPixels, std::string name)
+{
+    if (width <= 0 || height <= 0 || rgbaPixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+        Log::ErrorFormat("cannot make the texture {}: {} pixels do not fill {} x {}", name, rgbaPixels.size(), width, height);
+        return nullptr;
+    }
+    std::vector<std::uint32_t> argb(rgbaPixels.size());
+    std::transform(rgbaPixels.begin(), rgbaPixels.end(), argb.begin(), [](std::uint32_t rgba) { return (rgba >> 8) | (rgba << 24); });
+    return MakeTexture(width, height, std::move(argb), std::move(name));
+}
+
+Vec2 SdlRenderDevice::MeasureText(std::string_view utf8, const TextStyle& style)
+{
+    TTF_Font* font = m_Fonts->Get(style);
+    if (!font)
+        return {0, static_cast<float>(style.pixelSize)};
+    int width = 0;
+    int height = TTF_FontHeight(font);
+    if (!utf8.empty())
+        TTF_SizeUTF8(font, std::string(utf8).c_str(), &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+std::shared_ptr<Texture> SdlRenderDevice::RenderText(std::string_view utf8, const TextStyle& style)
+{
+    TTF_Font* font = m_Fonts->Get(style);
+    if (!font)
+        return nullptr;
+    const std::string text(utf8);
+    if (text.empty())
+        return MakeTexture(1, std::max(1, TTF_FontHeight(font)), std::vector<std::uint32_t>(static_cast<size_t>(std::max(1, TTF_FontHeight(font))), 0u), text);
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!rendered) {
+        Log::ErrorFormat("cannot draw the text \"{}\": {}", text, TTF_GetError());
+        return nullptr;
+    }
+    const int width = rendered->w;
+    const int height = rendered->h;
+    std::vector<std::uint32_t> pixels = ArgbPixelsOf(rendered);
+    SDL_FreeSurface(rendered);
+    if (pixels.empty())
+        return nullptr;
+    return MakeTexture(width, height, std::move(pixels), text);
+}
+
+} // namespace Engine

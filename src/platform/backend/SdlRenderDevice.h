@@ -1,0 +1,87 @@
+#pragma once
+/// The render device on SDL_Renderer: textures through SDL2_image, text
+/// through SDL2_ttf (DejaVu Sans, regular and bold, one font per pixel size),
+/// quads with tint, turn and mirror (a negative size mirrors that axis), the
+/// noise dissolve on a per-texture streaming copy that is refreshed only when
+/// the dissolve value changes, and screenshots as PNG.
+///
+/// In a window the game's picture is the 9:16 frame the backend sets
+/// (SetFrame); the bars around it are black. Offscreen it is the whole surface.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/backend/PortraitFrame.h"
+#include "platform/engine/RenderDevice.h"
+
+struct SDL_Texture;
+
+namespace Engine {
+
+class SdlContext;
+
+/// Where the device finds its fonts; the defaults are those of fonts-dejavu-core.
+struct SdlFontFiles {
+    std::filesystem::path regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::filesystem::path bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+};
+
+struct SdlRenderDeviceOptions {
+    /// In a window, copy every finished frame aside so SaveScreenshot has it
+    /// (the window's own buffer is gone once shown). Offscreen needs no copy.
+    bool keepLastFrame = false;
+    SdlFontFiles fonts;
+};
+
+class SdlRenderDevice final : public RenderDevice {
+public:
+    SdlRenderDevice(std::shared_ptr<SdlContext> context, SdlRenderDeviceOptions options = {});
+    ~SdlRenderDevice() override;
+    SdlRenderDevice(const SdlRenderDevice&) = delete;
+    SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+
+    /// Places the game's picture in the window's output (the backend calls it on resize).
+    void SetFrame(PixelRect frame);
+    PixelRect Frame() const { return m_Frame; }
+
+    int Width() const override { return m_Frame.width; }
+    int Height() const override { return m_Frame.height; }
+    void BeginFrame() override;
+    void Clear(Color color) override;
+    void Draw(const DrawQuad& quad) override;
+    void SetClip(std::optional<Rect> screenRect) override;
+    void EndFrame() override;
+
+    std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) override;
+    /// Pixels are packed 0xRRGGBBAA.
+    std::shared_ptr<Texture> CreateTexture(int width, int height, const std::vector<std::uint32_t>& rgbaPixels, std::string name) override;
+    Vec2 MeasureText(std::string_view utf8, const TextStyle& style) override;
+    std::shared_ptr<Texture> RenderText(std::string_view utf8, const TextStyle& style) override;
+    bool SaveScreenshot(const std::filesystem::path& file) override;
+
+    /// The last finished frame, 0x00RRGGBB per pixel, rows from the top; empty
+    /// when there is none (a window without keepLastFrame).
+    std::vector<std::uint32_t> ReadPixels() const;
+
+private:
+    class SdlTexture;
+    struct FontCache;
+
+    std::shared_ptr<Texture> MakeTexture(int width, int height, std::vector<std::uint32_t> argbPixels, std::string name);
+    SDL_Texture* WhitePixel();
+
+    std::shared_ptr<SdlContext> m_Context;
+    SdlRenderDeviceOptions m_Options;
+    PixelRect m_Frame;
+    std::unique_ptr<FontCache> m_Fonts;
+    std::shared_ptr<Texture> m_WhitePixel;
+    std::int64_t m_FrameNumber = 0;
+    /// The clip in SDL's terms (viewport pixels, y down); an empty one draws nothing.
+    std::optional<PixelRect> m_Clip;
+    bool m_ClipEmpty = false;
+    std::vector<std::uint32_t> m_KeptFrame;
+};
+
+} // namespace Engine

@@ -1,0 +1,286 @@
+#include <SDL.h>
+
+#include "RenderTestSupport.h"
+#include "platform/backend/PortraitFrame.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+using namespace Engine;
+
+TEST(PortraitFrameTest, FitsTheLargestCentredPortraitFrame)
+{
+    struct Case {
+        int width;
+        int height;
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        {720, 1280, {0, 0, 720, 1280}},
+        {1280, 720, {437, 0, 405, 720}},
+        {400, 800, {0, 44, 400, 711}},
+        {90, 160, {0, 0, 90, 160}},
+        {0, 0, {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        EXPECT_EQ(FitPortraitFrame(c.width, c.height), c.expected);
+    }
+    const PixelRect frame{0, 44, 400, 711};
+    EXPECT_EQ(OutputToScreen({0, 755}, frame), (Vec2{0, 0}));
+    EXPECT_EQ(OutputToScreen({400, 44}, frame), (Vec2{400, 711}));
+    EXPECT_EQ(OutputToScreen({10, 0}, frame), (Vec2{10, 755})) << "the bar above lies outside";
+}
+
+/// Counts the pause notifications it gets.
+struct PauseWatcher : Component {
+    std::vector<bool> calls;
+    void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+};
+
+/// A 400 x 800 window on SDL's dummy video driver: the frame is 400 x 711 at y 44.
+class WindowedBackendTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RenderTesting::UseHeadlessDrivers();
+        BackendOptions options;
+        options.width = 400;
+        options.height = 800;
+        options.audio = false;
+        m_Backend = SdlBackend::Create(options);
+        ASSERT_NE(m_Backend, nullptr);
+        m_Backend->Attach(m_World.Runtime());
+    }
+
+    void Send(const SDL_Event& event) { EXPECT_TRUE(m_Backend->HandleEvent(m_World.Runtime(), event)); }
+    static SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0)
+    {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion = {SDL_MOUSEMOTION, 0, 0, which, 0, x, y, 0, 0};
+        } else {
+            event.button.type = type;
+            event.button.which = which;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        return event;
+    }
+    static SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y)
+    {
+        SDL_Event event{};
+        event.tfinger.type = type;
+        event.tfinger.fingerId = finger;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
+        return event;
+    }
+    static SDL_Event KeyEvent(Uint32 type, SDL_Keycode key)
+    {
+        SDL_Event event{};
+        event.key.type = type;
+        event.key.keysym.sym = key;
+        return event;
+    }
+    static SDL_Event WindowEvent(Uint8 what)
+    {
+        SDL_Event event{};
+        event.window.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        return event;
+    }
+
+    Testing::TestWorld m_World;
+    std::unique_ptr<SdlBackend> m_Backend;
+};
+
+TEST_F(WindowedBackendTest, ScreenIsThePortraitFrame)
+{
+    const DeviceInfo& device = m_World.Runtime().Device();
+    EXPECT_EQ(device.screenWidth, 400);
+    EXPECT_EQ(device.screenHeight, 711);
+    EXPECT_EQ(device.safeArea, (Rect{0, 0, 400, 711}));
+    EXPECT_EQ(m_World.Runtime().GetRenderDevice()->Width(), 400);
+    EXPECT_EQ(m_World.Runtime().GetRenderDevice()->Height(), 711);
+
+    SDL_SetWindowSize(m_Backend->Window(), 900, 800);
+    EXPECT_TRUE(m_Backend->PumpEvents(m_World.Runtime()));
+    EXPECT_EQ(device.screenWidth, 450);
+    EXPECT_EQ(device.screenHeight, 800);
+    EXPECT_EQ(m_Backend->Frame(), (PixelRect{225, 0, 450, 800}));
+    EXPECT_EQ(m_World.Runtime().GetRenderDevice()->Width(), 450);
+    m_World.Step();
+}
+
+TEST_F(WindowedBackendTest, MouseAndFirstFingerDriveThePointerInScreenSpace)
+{
+    Input& input = m_World.Runtime().GetInput();
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 200, 400));
+    m_World.Step();
+    EXPECT_TRUE(input.PointerPressed());
+    EXPECT_EQ(input.PointerPosition(), (Vec2{200, 355}));
+
+    Send(Mouse(SDL_MOUSEMOTION, 0, 755));
+    Send(Mouse(SDL_MOUSEMOTION, 50, 50, SDL_TOUCH_MOUSEID)); // made up from a touch: skipped
+    m_World.Step();
+    EXPECT_TRUE(input.PointerHeld());
+    EXPECT_EQ(input.PointerPosition(), (Vec2{0, 0}));
+    Send(Mouse(SDL_MOUSEBUTTONUP, 0, 755));
+    m_World.Step();
+    EXPECT_TRUE(input.PointerReleased());
+
+    Send(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f));
+    Send(Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f)); // a second finger is not the pointer
+    m_World.Step();
+    EXPECT_TRUE(input.PointerPressed());
+    EXPECT_EQ(input.PointerPosition(), (Vec2{200, 355}));
+    Send(Finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f));
+    Send(Finger(SDL_FINGERUP, 8, 0.2f, 0.2f));
+    m_World.Step();
+    EXPECT_TRUE(input.PointerHeld());
+    EXPECT_EQ(input.PointerPosition(), (Vec2{200, 355}));
+    Send(Finger(SDL_FINGERUP, 7, 0.25f, 0.5f));
+    m_World.Step();
+    EXPECT_TRUE(input.PointerReleased());
+    EXPECT_EQ(input.PointerPosition(), (Vec2{100, 355}));
+}
+
+TEST_F(WindowedBackendTest, KeysReachTheRuntime)
+{
+    struct Case {
+        SDL_Keycode sdl;
+        Key key;
+    };
+    const Case cases[] = {{SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}, {SDLK_c, Key::C}, {SDLK_SPACE, Key::Space},
+                          {SDLK_RETURN, Key::Return}, {SDLK_LEFT, Key::Left}, {SDLK_RIGHT, Key::Right}, {SDLK_UP, Key::Up},
+                          {SDLK_DOWN, Key::Down}};
+    Input& input = m_World.Runtime().GetInput();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.sdl));
+        Send(KeyEvent(SDL_KEYDOWN, c.sdl));
+        m_World.Step();
+        EXPECT_TRUE(input.KeyDown(c.key));
+        Send(KeyEvent(SDL_KEYUP, c.sdl));
+        m_World.Step();
+        EXPECT_FALSE(input.KeyHeld(c.key));
+    }
+    SDL_Event repeat = KeyEvent(SDL_KEYDOWN, SDLK_c);
+    repeat.key.repeat = 1;
+    Send(repeat);
+    m_World.Step();
+    EXPECT_FALSE(input.KeyDown(Key::C)) << "held-key repeats are not presses";
+}
+
+TEST_F(WindowedBackendTest, FocusLossAndReturnPauseAndResumeOnce)
+{
+    auto& watcher = m_World.Runtime().CreateObject("watcher").AddComponent<PauseWatcher>();
+    Send(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    Send(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    Send(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    Send(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_EQ(watcher.calls, (std::vector<bool>{true, false}));
+
+    SDL_Event close = WindowEvent(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_FALSE(m_Backend->HandleEvent(m_World.Runtime(), close));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_FALSE(m_Backend->HandleEvent(m_World.Runtime(), quit));
+}
+
+/// Asks the game to quit on its nth frame.
+struct Quitter : Component {
+    int frames = 0;
+    int quitAt = 0;
+    void Update() override
+    {
+        if (++frames == quitAt)
+            GetRuntime().Application().quitRequested = true;
+    }
+};
+
+TEST(HeadlessBackendTest, RunsFramesOnTheManualClockAndStopsWhenAsked)
+{
+    RenderTesting::UseHeadlessDrivers();
+    struct Case {
+        const char* name;
+        int frames;
+        int targetFrameRate;
+        int quitAt;
+        int expectedFrames;
+        double expectedSeconds;
+    };
+    const Case cases[] = {
+        {"frame count", 6, -1, 0, 6, 6 / 60.0},
+        {"target frame rate", 3, 30, 0, 3, 3 / 30.0},
+        {"quit asked for", 10, 20, 2, 2, 2 / 20.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::ManualClock ownClock;
+        Engine::RuntimeOptions runtimeOptions;
+        runtimeOptions.clock = &ownClock;
+        Engine::Runtime runtime(runtimeOptions);
+        runtime.Application().targetFrameRate = c.targetFrameRate;
+        runtime.CreateObject("quitter").AddComponent<Quitter>().quitAt = c.quitAt;
+        BackendOptions options;
+        options.headless = true;
+        options.width = 90;
+        options.height = 160;
+        options.frames = c.frames;
+        auto backend = SdlBackend::Create(options);
+        ASSERT_NE(backend, nullptr);
+        backend->Attach(runtime);
+        EXPECT_EQ(backend->Run(runtime, &ownClock), 0);
+        EXPECT_EQ(runtime.GetTime().FrameCount(), c.expectedFrames);
+        EXPECT_NEAR(ownClock.NowSeconds(), c.expectedSeconds, 1e-9);
+    }
+}
+
+TEST(HeadlessBackendTest, ReportsAScreenshotThatCannotBeSaved)
+{
+    RenderTesting::UseHeadlessDrivers();
+    Testing::TestWorld world;
+    BackendOptions options;
+    options.headless = true;
+    options.width = 90;
+    options.height = 160;
+    options.frames = 1;
+    options.screenshotFile = "/proc/no-such-folder/shot.png";
+    auto backend = SdlBackend::Create(options);
+    ASSERT_NE(backend, nullptr);
+    backend->Attach(world.Runtime());
+    Log::Capture capture;
+    EXPECT_EQ(backend->Run(world.Runtime()), 1);
+    EXPECT_EQ(capture.Count(Log::Level::Error, "cannot save the screenshot /proc/no-such-folder/shot.png"), 1);
+}
+
+TEST(HeadlessBackendTest, AudioOpensOrTheGameGoesOnSilent)
+{
+    RenderTesting::UseHeadlessDrivers();
+    BackendOptions options;
+    options.headless = true;
+    options.width = 90;
+    options.height = 160;
+    {
+        auto backend = SdlBackend::Create(options);
+        ASSERT_NE(backend, nullptr);
+        EXPECT_TRUE(backend->AudioOpen());
+    }
+    // A sound driver that is not there stands for a machine without a sound device.
+    const std::string previous = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        Log::Capture capture;
+        auto backend = SdlBackend::Create(options);
+        ASSERT_NE(backend, nullptr);
+        EXPECT_FALSE(backend->AudioOpen());
+        EXPECT_EQ(capture.Count(Log::Level::Info, "no audio output"), 1);
+        EXPECT_EQ(capture.Lines().size(), 1u);
+    }
+    setenv("SDL_AUDIODRIVER", previous.empty() ? "dummy" : previous.c_str(), 1);
+}
+
+} // namespace
