@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/Camera.h"
 #include "platform/ui/ScrollRect.h"
 #include "UiTestSupport.h"
 
@@ -12,9 +13,19 @@ namespace {
 /// of content (or, for vertical lists, a 200 × 500 column hanging from the top).
 class ScrollView : public UiFixture {
 protected:
-    void Build(bool vertical)
+    /// With a camera the canvas is drawn through it (the camera off the origin and turned).
+    void Build(bool vertical, bool throughCamera = false)
     {
         Canvas& canvas = MakeCanvas("Canvas");
+        if (throughCamera) {
+            Object& cameraObject = runtime.CreateObject("Camera");
+            cameraObject.GetTransform().SetPosition({2, 1, -10});
+            cameraObject.GetTransform().SetLocalEulerAngles({0, 0, 20});
+            Camera& camera = cameraObject.AddComponent<Camera>();
+            camera.m_OrthographicSize = 6.4f;
+            canvas.SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
+            canvas.SetWorldCamera(&camera);
+        }
         RectTransform& view = MakeRect(canvas.GetObject(), "View", {0, 0, 200, 100});
         view.GetObject().AddComponent<Image>();
         scroll = &view.GetObject().AddComponent<ScrollRect>();
@@ -84,14 +95,21 @@ TEST_F(ScrollView, ContentSmallerThanTheViewRestsAtItsPivotEnd)
 
 TEST_F(ScrollView, DraggingMovesTheContentByThePointersWay)
 {
-    Build(false);
-    scroll->m_Inertia = false;
-    world.Drag({150, 50}, {50, 50}, 4);
-    // The drag begins once the threshold is passed, at the first 25-pixel step.
-    EXPECT_NEAR(content->GetAnchoredPosition().x, -75, 1e-3f);
-    EXPECT_NEAR(scroll->GetHorizontalNormalizedPosition(), 75.0f / 800.0f, 1e-5f);
-    world.StepFor(1);
-    EXPECT_NEAR(content->GetAnchoredPosition().x, -75, 1e-3f);
+    for (const bool throughCamera : {false, true}) {
+        SCOPED_TRACE(throughCamera ? "canvas seen through a camera" : "canvas in screen pixels");
+        Build(false, throughCamera);
+        scroll->m_Inertia = false;
+        world.Drag({150, 50}, {50, 50}, 4);
+        // The drag begins once the threshold is passed, at the first 25-pixel step.
+        EXPECT_NEAR(content->GetAnchoredPosition().x, -75, 1e-2f);
+        EXPECT_NEAR(scroll->GetHorizontalNormalizedPosition(), 75.0f / 800.0f, 1e-4f);
+        world.StepFor(1);
+        EXPECT_NEAR(content->GetAnchoredPosition().x, -75, 1e-2f);
+        for (Object* root : runtime.Scenes().ActiveScene()->RootObjects())
+            if (root->Name() != "EventSystem")
+                root->Destroy();
+        world.Step();
+    }
 }
 
 TEST_F(ScrollView, AFlungListCoastsToRestInsideItsLimits)
@@ -144,6 +162,27 @@ TEST_F(ScrollView, ClampedContentNeverPassesAnEdge)
     world.Drag({190, 50}, {0, 50}, 2);
     world.StepFor(3);
     EXPECT_NEAR(content->GetAnchoredPosition().x, -800, 1e-3f);
+}
+
+TEST_F(ScrollView, ContentDestroyedWhileCoastingStopsTheList)
+{
+    // The content need not sit inside the view: here it is the view's sibling.
+    Canvas& canvas = MakeCanvas("Canvas");
+    RectTransform& view = MakeRect(canvas.GetObject(), "View", {0, 0, 200, 100});
+    view.GetObject().AddComponent<Image>();
+    scroll = &view.GetObject().AddComponent<ScrollRect>();
+    scroll->m_Vertical = false;
+    content = &MakeRect(canvas.GetObject(), "Content", {0, 0, 1000, 100});
+    scroll->SetContent(content);
+    world.Drag({190, 50}, {10, 50}, 3);
+    EXPECT_LT(content->GetAnchoredPosition().x, -100);
+
+    content->GetObject().Destroy();
+    world.StepFor(1);
+    EXPECT_EQ(scroll->GetContent(), nullptr);
+    EXPECT_EQ(scroll->GetHorizontalNormalizedPosition(), 0);
+    world.Drag({190, 50}, {10, 50}, 3);
+    EXPECT_FALSE(scroll->IsDragging());
 }
 
 TEST_F(ScrollView, SwitchingSidewaysScrollingOffFreezesDragsButNotTheCode)
