@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -171,7 +172,7 @@ TEST_F(Drawing, SliderFillSpansTheValue)
     const struct {
         float value;
         float width;
-    } cases[] = {{0.25f, 100}, {1, 400}, {1.5f, 400}, {0, 0}};
+    } cases[] = {{0.25f, 100}, {1, 400}, {1.5f, 400}, {0, 0}, {0.5f, 200}, {std::nanf(""), 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         slider.SetValue(c.value);

@@ -145,6 +145,37 @@ TEST_F(EventRouting, MovesUnderTheDragThresholdClickAndLongerOnesDrag)
     }
 }
 
+TEST_F(EventRouting, AClickNeedsTheReleaseOnThePressedWidget)
+{
+    Canvas& canvas = MakeCanvas("Canvas");
+    Listen(MakeImage(canvas.GetObject(), "Left", {0, 0, 100, 100}).GetObject(), "Left");
+    Listen(MakeImage(canvas.GetObject(), "Right", {200, 0, 100, 100}).GetObject(), "Right");
+    struct Case {
+        const char* name;
+        std::vector<Vec2> moves;
+        Journal expected;
+    };
+    const Case cases[] = {
+        {"released on another widget", {{150, 50}, {250, 50}}, {"Left.Down", "Left.Up"}},
+        {"released on empty space", {{150, 50}}, {"Left.Down", "Left.Up"}},
+        // Nothing here takes a drag, so leaving and coming back is still a click.
+        {"back on the pressed widget", {{250, 50}, {50, 50}}, Tapped("Left")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        world.PointerDown({50, 50});
+        world.Step();
+        for (Vec2 move : c.moves) {
+            world.PointerMove(move);
+            world.Step();
+        }
+        world.PointerUp(c.moves.back());
+        world.Step();
+        EXPECT_EQ(journal, c.expected);
+    }
+}
+
 TEST_F(EventRouting, APressOnAnEntryDragsTheScrollViewAroundIt)
 {
     Canvas& canvas = MakeCanvas("Canvas");

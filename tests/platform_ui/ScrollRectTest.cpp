@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/engine/Camera.h"
@@ -59,6 +61,7 @@ TEST_F(ScrollView, NormalizedPositionsMoveTheContentAndAreClamped)
         {"right end", false, 1, -800, 1},
         {"past the right end", false, 1.5f, -800, 1},
         {"before the left end", false, -0.3f, 0, 0},
+        {"not a number leaves it", false, std::nanf(""), 0, 0},
         {"top", true, 1, 0, 1},
         {"half way down", true, 0.5f, 200, 0.5f},
         {"bottom", true, 0, 400, 0},

@@ -31,15 +31,13 @@ void Canvas::Awake()
 void Canvas::SetRenderMode(RenderMode mode)
 {
     m_RenderMode = mode;
-    if (GetObject().IsLive())
-        RefreshPlacement();
+    RefreshPlacement();
 }
 
 void Canvas::SetWorldCamera(Camera* camera)
 {
     m_WorldCamera = camera;
-    if (GetObject().IsLive())
-        RefreshPlacement();
+    RefreshPlacement();
 }
 
 bool Canvas::IsRootCanvas() const
@@ -61,6 +59,8 @@ Canvas* Canvas::RootOf(const Object& object)
 
 float Canvas::ScaleFactor() const
 {
+    if (!GetObject().IsLive())
+        return 1;
     const DeviceInfo& device = GetRuntime().Device();
     return m_Scaler.ScaleFactorFor({static_cast<float>(device.screenWidth), static_cast<float>(device.screenHeight)});
 }
@@ -90,7 +90,7 @@ bool Canvas::IsDrawable() const
 
 void Canvas::RefreshPlacement()
 {
-    if (m_RenderMode == RenderMode::WorldSpace || !IsRootCanvas())
+    if (m_RenderMode == RenderMode::WorldSpace || !GetObject().IsLive() || !IsRootCanvas())
         return;
     const DeviceInfo& device = GetRuntime().Device();
     const Vec2 screen{static_cast<float>(device.screenWidth), static_cast<float>(device.screenHeight)};

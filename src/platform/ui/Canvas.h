@@ -59,7 +59,7 @@ public:
     bool IsRootCanvas() const;
     /// The outermost canvas at or above an object, or nullptr.
     static Canvas* RootOf(const Object& object);
-    /// Screen pixels per canvas unit of a screen-space canvas.
+    /// Screen pixels per canvas unit of a screen-space canvas (1 before it is live).
     float ScaleFactor() const;
     /// The camera that maps this canvas to the screen: nullptr when it is drawn
     /// in screen pixels; for world space the set camera or else the main camera.

@@ -4,6 +4,7 @@
 /// pointer input or from being interactable.
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/UiComponent.h"
 
@@ -19,8 +20,8 @@ public:
     UiKind Kind() const override { return UiKind::CanvasGroup; }
 
     float GetAlpha() const { return m_Alpha; }
-    /// Clamped to 0..1.
-    void SetAlpha(float alpha) { m_Alpha = std::clamp(alpha, 0.0f, 1.0f); }
+    /// Clamped to 0..1 (not-a-number reads as 0).
+    void SetAlpha(float alpha) { m_Alpha = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f); }
 
 private:
     float m_Alpha = 1;

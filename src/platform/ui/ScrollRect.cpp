@@ -147,7 +147,8 @@ void ScrollRect::SetNormalizedPosition(float value, int axis)
 {
     RectTransform* content = m_Content.Get();
     Bounds bounds;
-    if (!content || !ComputeBounds(bounds))
+    // A position computed from an empty list (0 / 0) must not move the content to nowhere.
+    if (!content || std::isnan(value) || !ComputeBounds(bounds))
         return;
     value = std::clamp(value, 0.0f, 1.0f);
     const float hidden = (AxisOf(bounds.contentMax, axis) - AxisOf(bounds.contentMin, axis)) - (AxisOf(bounds.viewMax, axis) - AxisOf(bounds.viewMin, axis));

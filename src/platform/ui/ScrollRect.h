@@ -39,13 +39,12 @@ public:
     void SetViewport(RectTransform* viewport) { m_Viewport = viewport; }
 
     float GetHorizontalNormalizedPosition() const { return NormalizedPosition(0); }
-    /// Clamped to 0..1; stops any coasting along that axis.
+    /// Clamped to 0..1 (not-a-number is ignored); stops any coasting along that axis.
     void SetHorizontalNormalizedPosition(float value) { SetNormalizedPosition(value, 0); }
     float GetVerticalNormalizedPosition() const { return NormalizedPosition(1); }
     void SetVerticalNormalizedPosition(float value) { SetNormalizedPosition(value, 1); }
     /// Speed of the content in its parent's units per second.
     Vec2 GetVelocity() const { return m_Velocity; }
-    void StopMovement() { m_Velocity = {}; }
     bool IsDragging() const { return m_Dragging; }
 
     /// Coasting, spring-back and the speed measured while dragging, on unscaled time.

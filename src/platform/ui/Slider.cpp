@@ -1,6 +1,7 @@
 #include "platform/ui/Slider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/RectTransform.h"
 
@@ -13,7 +14,8 @@ void Slider::Awake()
 
 void Slider::SetValue(float value)
 {
-    m_Value = std::clamp(value, 0.0f, 1.0f);
+    // A ratio of nothing (0 / 0) reads as empty rather than poisoning the fill.
+    m_Value = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
     ApplyFill();
 }
 

@@ -18,7 +18,7 @@ public:
     void Awake() override;
 
     float GetValue() const { return m_Value; }
-    /// Clamped to 0..1; moves the fill at once.
+    /// Clamped to 0..1 (not-a-number reads as 0); moves the fill at once.
     void SetValue(float value);
     /// The rectangle stretched over the filled part (nullptr: none).
     RectTransform* GetFillRect() const { return m_FillRect.Get(); }
