@@ -77,6 +77,31 @@ TEST_F(ScreenFlow, LoadNotifiesOnlyTheOldMainScreenAndDropsEveryOther)
     EXPECT_EQ(Manager::MainController(), Screen("C"));
 }
 
+TEST_F(ScreenFlow, LoadsDuringOneFadeSwitchOnceToTheSceneNamedLast)
+{
+    OpenMain("A");
+    Manager::Load("B", 1);
+    Step(2);
+    Manager::Load("C", 2);
+    Settle();
+    EXPECT_EQ(journal, (Journal{"A.OnHidden", "C.OnActive(2)", "C.OnShown"}));
+    EXPECT_EQ(LoadedSceneNames(), (std::vector<std::string>{"C"}));
+}
+
+TEST_F(ScreenFlow, ScreenWithoutACanvasIsReportedAndStillOpened)
+{
+    world.RegisterScene("Flat", [this](Engine::Scene& scene) {
+        scene.CreateRoot("Flat").AddComponent<JournalController>(journal, "Flat", false);
+    });
+    OpenMain("A");
+    Engine::Log::Capture capture;
+    Manager::Add("Flat");
+    Settle();
+    EXPECT_EQ(capture.Count(Engine::Log::Level::Error, "Flat has no canvas"), 1);
+    EXPECT_EQ(journal, (Journal{"Flat.OnActive()", "Flat.OnShown"}));
+    EXPECT_EQ(Screen("Flat")->GetShield(), nullptr);
+}
+
 TEST_F(ScreenFlow, AddRaisesTheShieldShowsFourFramesLaterThenLowersIt)
 {
     OpenMain("A");

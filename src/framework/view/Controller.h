@@ -64,9 +64,13 @@ public:
     Engine::Handle<SceneAnimation> Animation;
 
 protected:
+    /// The screen's canvas.
     Engine::Handle<Engine::Canvas> m_Canvas;
+    /// The screen's own camera, if any.
     Engine::Handle<Engine::Camera> m_Camera;
+    /// The record the screen was opened with.
     Manager::Data m_Data;
+    /// The dimming shield, once made.
     Engine::Handle<Engine::Object> m_Shield;
 };
 

@@ -28,9 +28,12 @@ public:
     void GoToScreen(int index);
     /// The page the content rests on (or moves to).
     int GetCurrentPage() const { return m_CurrentPage; }
+    /// Number of pages: the content's children.
     int GetPageCount() const;
+    /// Width of one page: this object's rectangle width.
     float GetPageWidth() const;
 
+    /// A drag moves the content with the pointer; at its end the nearest page is taken.
     void OnBeginDrag(const Engine::PointerEventData& data) override;
     void OnDrag(const Engine::PointerEventData& data) override;
     void OnEndDrag(const Engine::PointerEventData& data) override;

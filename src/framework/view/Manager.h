@@ -25,6 +25,7 @@ public:
     /// The record of one requested screen: owned by the queue until its scene
     /// has loaded, then kept by that screen's controller.
     struct Data {
+        /// An empty record; the second form takes the fields in the order callers give them.
         Data() = default;
         Data(std::any data, std::string sceneName, Callback onShown = {}, Callback onHidden = {})
             : data(std::move(data)), onShown(std::move(onShown)), onHidden(std::move(onHidden)), sceneName(std::move(sceneName))
@@ -46,6 +47,7 @@ public:
     /// Sorting order of the loading screen's canvas, above every stacked screen.
     static constexpr int LOADING_SORTING_ORDER = 98;
 
+    /// Static only: nothing makes a Manager.
     Manager() = delete;
 
     /// Makes that scene the new main screen after a fade; every other screen is dropped.

@@ -36,9 +36,13 @@ public:
 
     /// The parts the template wires in; every field may be left empty.
     struct Parts {
+        /// The manager object's own canvas, holding the shield.
         Engine::Canvas* canvas = nullptr;
+        /// On whenever the main screen has no camera of its own.
         Engine::Camera* backgroundCamera = nullptr;
+        /// Draws every screen's canvas.
         Engine::Camera* uiCamera = nullptr;
+        /// The full-screen image on the canvas.
         Engine::Image* shield = nullptr;
     };
     /// Wires the template's canvas, cameras and shield image.

@@ -49,8 +49,11 @@ protected:
     /// Tells the Manager that the screen has been hidden.
     void OnHidden();
 
+    /// The screen this transition belongs to.
     Engine::Handle<Controller> m_Controller;
+    /// The pending request.
     StartState m_StartState = StartState::IDLE;
+    /// Frames counted since the request.
     int m_FrameCounter = 0;
 };
 

@@ -23,6 +23,7 @@ public:
     virtual void SetActive() {}
 
 protected:
+    /// The button's own rectangle.
     Engine::Handle<Engine::RectTransform> m_RectTransform;
 };
 

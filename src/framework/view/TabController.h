@@ -62,7 +62,9 @@ public:
     Engine::Handle<TabBar> m_TabBar;
 
 protected:
+    /// The pages, ordered by sibling index.
     std::vector<Engine::Handle<TabSubController>> m_SubControllers;
+    /// Index of the current page.
     int m_CurrentTabIndex = 0;
 
 private:
