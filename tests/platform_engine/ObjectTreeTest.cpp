@@ -239,3 +239,25 @@ TEST_F(ObjectTree, ApplicationPauseReachesEveryLiveComponent)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ObjectTree, ChildrenAddedToLiveObjectsGoLiveAtEveryDepth)
+{
+    Object& root = runtime.CreateObject("root");
+    Object& child = root.AddChild(std::make_unique<Object>("child"));
+    auto grandchildTree = std::make_unique<Object>("grandchild");
+    grandchildTree->AddComponent<HookRecorder>(journal, "g");
+    Object& grandchild = child.AddChild(std::move(grandchildTree));
+    EXPECT_EQ(grandchild.GetScene(), root.GetScene());
+    EXPECT_TRUE(grandchild.IsLive());
+    world.Step();
+    EXPECT_EQ(journal, (Journal{"g.Awake", "g.Start", "g.Update"}));
+    Handle<Object> handle(&grandchild);
+    root.Destroy();
+    EXPECT_FALSE(handle);
+    world.Step();
+    EXPECT_EQ(journal.back(), "g.OnDestroy");
+}
+
+} // namespace

@@ -129,6 +129,7 @@ Object& Object::AddChild(std::unique_ptr<Object> child)
 {
     Object& added = *child;
     added.m_Parent = this;
+    added.SetSceneRecursive(m_Scene);
     m_Children.push_back(std::move(child));
     added.RefreshActiveInHierarchy(m_ActiveInHierarchy);
     if (m_Runtime && m_Scene)

@@ -1,0 +1,151 @@
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "content/LevelLoader.h"
+#include "platform/backend/RecordingRenderDevice.h"
+#include "platform/engine/BoxCollider.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/SpriteLoader.h"
+#include "support/TestWorld.h"
+
+using namespace Engine;
+
+namespace {
+
+/// A runtime whose asset root is a folder the test fills, with a recording device.
+class LevelLoading : public ::testing::Test {
+protected:
+    LevelLoading()
+    {
+        world.Runtime().SetRenderDevice(std::make_unique<RecordingRenderDevice>());
+        Content::RegisterLevelTemplates(world.Runtime());
+    }
+
+    Testing::TestWorldOptions Options()
+    {
+        Testing::TestWorldOptions options;
+        options.assetRoot = assets.Path();
+        return options;
+    }
+
+    /// Copies the build's baked level 1 under the test's asset root as level `number`.
+    void InstallBakedLevel(int number)
+    {
+        const auto from = std::filesystem::path(PIECEWISE_BUILD_ASSET_DIR) / "Levels" / "Level 1";
+        ASSERT_TRUE(std::filesystem::exists(from / "level.json")) << "the build bakes level 1 into " << from;
+        const auto to = assets.Path() / "Levels" / ("Level " + std::to_string(number));
+        std::filesystem::create_directories(to.parent_path());
+        std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+    }
+
+    void WriteManifest(int number, const std::string& text)
+    {
+        const auto folder = assets.Path() / "Levels" / ("Level " + std::to_string(number));
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "level.json") << text;
+    }
+
+    Testing::TempFolder assets;
+    Testing::TestWorld world{Options()};
+};
+
+TEST_F(LevelLoading, BuildsTheTemplateWithPartsAndNamedPlaces)
+{
+    InstallBakedLevel(1);
+    std::string error;
+    const auto manifest = Content::ReadLevelManifest(assets.Path() / "Levels" / "Level 1" / "level.json", error);
+    ASSERT_TRUE(manifest) << error;
+
+    auto levelTemplate = world.Runtime().GetResources().LoadTemplate("Levels/Level 1");
+    ASSERT_TRUE(levelTemplate);
+    Object& level = world.Runtime().Instantiate(*levelTemplate);
+    EXPECT_EQ(level.Name(), "Level 1");
+
+    auto* content = level.GetComponent<Content::LevelContent>();
+    ASSERT_NE(content, nullptr);
+    ASSERT_EQ(content->m_LstSprites.size(), manifest->pieces.size());
+    for (size_t k = 0; k < content->m_LstSprites.size(); ++k)
+        EXPECT_EQ(content->m_LstSprites[k]->name, std::to_string(k)) << "the sprite at index k is named k";
+    EXPECT_EQ(content->m_OffSet, manifest->dragOffset);
+    EXPECT_FLOAT_EQ(content->m_TimeDelay, manifest->hintDelaySeconds);
+    ASSERT_TRUE(content->m_BG);
+    EXPECT_FLOAT_EQ(content->m_BG->GetMaterial().GetFloat("_FullAlphaDissolveFade"), 0);
+    ASSERT_TRUE(content->m_SpriteCompleted);
+    EXPECT_FALSE(content->m_SpriteCompleted->ActiveSelf());
+
+    ASSERT_EQ(content->m_Parts.size(), manifest->parts.size());
+    for (size_t p = 0; p < manifest->parts.size(); ++p) {
+        const Object& part = *content->m_Parts[p];
+        EXPECT_EQ(part.Name(), manifest->parts[p].id);
+        ASSERT_EQ(part.ChildCount(), static_cast<int>(manifest->parts[p].pieces.size()));
+        for (int c = 0; c < part.ChildCount(); ++c) {
+            const int number = manifest->parts[p].pieces[static_cast<size_t>(c)];
+            const Object& place = *part.Child(c);
+            SCOPED_TRACE("piece " + std::to_string(number));
+            EXPECT_EQ(place.Name(), std::to_string(number));
+            const Vec3 position = place.GetTransform().Position();
+            EXPECT_NEAR(position.x, manifest->pieces[static_cast<size_t>(number)].sprite.place.x, 1e-5);
+            EXPECT_NEAR(position.y, manifest->pieces[static_cast<size_t>(number)].sprite.place.y, 1e-5);
+            const auto* renderer = place.GetComponent<SpriteRenderer>();
+            ASSERT_NE(renderer, nullptr);
+            EXPECT_EQ(renderer->GetColor().a, 0) << "places start invisible";
+            EXPECT_EQ(renderer->GetSprite(), content->m_LstSprites[static_cast<size_t>(number)]);
+        }
+    }
+
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({{0, -content->m_BoardSize.y, -10}, {0, 0, 1}}, 500, hit))
+        << "the touch area reaches below the board, over the item list";
+}
+
+TEST_F(LevelLoading, ServesTheRequestedNumberAndLineDrawings)
+{
+    InstallBakedLevel(7);
+    auto levelTemplate = world.Runtime().GetResources().LoadTemplate("Levels/Level 7");
+    ASSERT_TRUE(levelTemplate);
+    EXPECT_EQ(world.Runtime().Instantiate(*levelTemplate).Name(), "Level 7");
+
+    std::filesystem::create_directories(assets.Path() / "Lines");
+    std::filesystem::copy_file(std::filesystem::path(PIECEWISE_BUILD_ASSET_DIR) / "Lines" / "Line 1.png", assets.Path() / "Lines" / "Line 7.png");
+    EXPECT_NE(SpriteLoader::Of(world.Runtime()).LoadSprite(std::string(Content::LINE_PATH_PREFIX) + "7"), nullptr);
+}
+
+TEST_F(LevelLoading, MissingOrDamagedLevelsReadAsMissingWithTheReason)
+{
+    InstallBakedLevel(3);
+    std::filesystem::remove(assets.Path() / "Levels" / "Level 3" / "0.png");
+    WriteManifest(4, "{\"format\": 1, \"level\": 4");
+    WriteManifest(5, R"({"format": 2})");
+    InstallBakedLevel(6);
+    {
+        std::ifstream in(assets.Path() / "Levels" / "Level 6" / "level.json");
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const auto at = text.find("\"0.png\"");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, 7, "\"../../Lines/x.png\"");
+        std::ofstream(assets.Path() / "Levels" / "Level 6" / "level.json") << text;
+    }
+
+    const struct {
+        const char* path;
+        const char* reason;
+    } cases[] = {
+        {"Levels/Level 2", "no Levels/Level 2/level.json"},
+        {"Levels/Level 3", "missing pictures"},
+        {"Levels/Level 4", "parse error"},
+        {"Levels/Level 5", "unknown format 2"},
+        {"Levels/Level 6", "outside the level"},
+        {"Levels/Level x", nullptr},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.path);
+        Log::Capture log;
+        EXPECT_EQ(world.Runtime().GetResources().LoadTemplate(test.path), nullptr);
+        if (test.reason)
+            EXPECT_EQ(log.Count(Log::Level::Error, test.reason), 1);
+    }
+}
+
+} // namespace
