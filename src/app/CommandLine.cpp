@@ -16,7 +16,9 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode)
     app.add_option("--data-dir", dataDir, "Folder for saves and the log (default: $XDG_DATA_HOME/piecewise, else ~/.local/share/piecewise)");
     app.add_flag("--headless", options.headless, "Run without a window, on a manual clock, for --frames frames");
     app.add_option("--screenshot", screenshot, "Save the frame after --frames frames as PNG (implies --headless)");
-    app.add_option("--frames", options.frames, "Frames to run headless, at 60 per second of game time")->check(CLI::PositiveNumber);
+    app.add_option("--frames", options.frames, "Frames to run (headless: at 60 per second of game time; default 600)")->check(CLI::PositiveNumber);
+    app.add_option("--preview", options.preview, "Show a layout instead of the game: 'framework' (a main screen and a stacked screen)")
+        ->check(CLI::IsMember({"framework"}));
     app.add_option("--seed", options.seed, "Seed of the game's random numbers (default: from the clock)");
     try {
         app.parse(argc, argv);

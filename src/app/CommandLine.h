@@ -14,8 +14,10 @@ struct Options {
     std::optional<std::filesystem::path> dataDir;
     bool headless = false;
     std::optional<std::filesystem::path> screenshot;
-    /// Frames to run headless (with a screenshot: the frame it is taken after).
-    int frames = 300;
+    /// Frames to run; 0 runs until the window closes (headless: a default length).
+    int frames = 0;
+    /// A layout to show instead of the game ("framework": the screen framework preview).
+    std::string preview;
     std::uint32_t seed = 0;
 };
 
