@@ -143,8 +143,9 @@ TEST_F(LevelLoading, MissingOrDamagedLevelsReadAsMissingWithTheReason)
         SCOPED_TRACE(test.path);
         Log::Capture log;
         EXPECT_EQ(world.Runtime().GetResources().LoadTemplate(test.path), nullptr);
-        if (test.reason)
+        if (test.reason) {
             EXPECT_EQ(log.Count(Log::Level::Error, test.reason), 1);
+        }
     }
 }
 
