@@ -1,9 +1,11 @@
 // One frame of a 720 x 1280 background, 200 sprites of 96 x 96 with alpha and
-// 30 interface quads, drawn through the runtime (compositor, sprite renderers,
-// the SDL render device) against the same draw calls issued straight to SDL2.
+// 30 interface images, drawn through the runtime (compositor, sprite renderers,
+// canvas and images, the SDL render device) against the same draw calls
+// issued straight to SDL2.
 // Both use SDL's software renderer on an offscreen RGB888 surface. Variants:
 // sprites tinted (colour and alpha below 1) or white, and the background
-// dissolving (its dissolve value changes every frame) or whole.
+// dissolving (its dissolve value changes every frame) or whole; and the
+// runtime's own share, drawing into a recording device.
 
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "platform/backend/RecordingRenderDevice.h"
 #include "platform/backend/SdlBackend.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Clock.h"
@@ -24,6 +27,9 @@
 #include "platform/engine/RenderDevice.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 
@@ -91,65 +97,104 @@ constexpr Engine::Vec2 WIDGET_SIZE{200, 60};
 
 Uint8 Byte(float value) { return static_cast<Uint8>(std::lround(value * 255)); }
 
+/// The runtime with the scene of the benchmark, drawing through an SDL
+/// software renderer offscreen or into a recording device (the runtime's own
+/// work without pixels).
+class BenchScene {
+public:
+    BenchScene(bool recording, bool tinted) : m_Layout(tinted)
+    {
+        Engine::Log::SetConsoleEnabled(false);
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        m_Options.clock = &m_Clock;
+        m_Runtime = std::make_unique<Engine::Runtime>(m_Options);
+        Engine::Runtime& runtime = *m_Runtime;
+        if (recording) {
+            runtime.SetRenderDevice(std::make_unique<Engine::RecordingRenderDevice>(WIDTH, HEIGHT));
+            runtime.Service<Engine::Compositor>();
+        } else {
+            Engine::BackendOptions backendOptions;
+            backendOptions.headless = true;
+            backendOptions.audio = false;
+            m_Backend = Engine::SdlBackend::Create(backendOptions);
+            if (!m_Backend)
+                return;
+            m_Backend->Attach(runtime);
+        }
+        Engine::RenderDevice& device = *runtime.GetRenderDevice();
+
+        Engine::Object& cameraObject = runtime.CreateObject("Main Camera");
+        cameraObject.GetTransform().SetPosition({0, 0, -10});
+        auto& camera = cameraObject.AddComponent<Engine::Camera>();
+        camera.m_OrthographicSize = HEIGHT / PIXELS_PER_UNIT / 2;
+        camera.m_ClearFlags = Engine::Camera::ClearFlags::SolidColor;
+
+        m_Background = &runtime.CreateObject("background").AddComponent<Engine::SpriteRenderer>();
+        m_Background->SetSprite(Engine::Sprite::WholeTexture(device.CreateTexture(WIDTH, HEIGHT, BackgroundPixels(), "background"), "background", PIXELS_PER_UNIT));
+        m_Background->SetSortingOrder(-1);
+        m_Background->GetMaterial().SetFloat(Engine::Material::DISSOLVE_PROPERTY, 1);
+
+        auto piece = Engine::Sprite::WholeTexture(device.CreateTexture(SPRITE_SIZE, SPRITE_SIZE, SpritePixels(), "piece"), "piece", PIXELS_PER_UNIT);
+        for (const Layout::Placed& placed : m_Layout.sprites) {
+            Engine::Object& object = runtime.CreateObject("piece");
+            object.GetTransform().SetPosition({(placed.center.x - WIDTH / 2.0f) / PIXELS_PER_UNIT, (placed.center.y - HEIGHT / 2.0f) / PIXELS_PER_UNIT, 0});
+            auto& renderer = object.AddComponent<Engine::SpriteRenderer>();
+            renderer.SetSprite(piece);
+            renderer.SetColor(placed.color);
+        }
+
+        auto& canvas = runtime.CreateObject("Canvas").AddComponent<Engine::Canvas>();
+        canvas.m_Scaler.mode = Engine::CanvasScaler::Mode::ConstantPixelSize;
+        for (const Layout::Placed& widget : m_Layout.widgets) {
+            Engine::Object& object = runtime.CreateObject("Widget", &canvas.GetObject());
+            object.SetLayer(Engine::Layers::UI);
+            Engine::RectTransform& rect = Engine::RectTransform::Of(object);
+            rect.SetAnchorMin({0, 0});
+            rect.SetAnchorMax({0, 0});
+            rect.SetAnchoredPosition(widget.center);
+            rect.SetSizeDelta(WIDGET_SIZE);
+            object.AddComponent<Engine::Image>().SetColor(widget.color);
+        }
+    }
+
+    bool Ready() const { return m_Runtime->GetRenderDevice() != nullptr; }
+    void Step()
+    {
+        m_Clock.Advance(1.0 / 60);
+        m_Runtime->Step();
+    }
+    Engine::SpriteRenderer& Background() { return *m_Background; }
+
+private:
+    Layout m_Layout;
+    Engine::ManualClock m_Clock;
+    Engine::RuntimeOptions m_Options;
+    std::unique_ptr<Engine::Runtime> m_Runtime;
+    std::unique_ptr<Engine::SdlBackend> m_Backend;
+    Engine::SpriteRenderer* m_Background = nullptr;
+};
+
 void RuntimeFrame(benchmark::State& state)
 {
-    Engine::Log::SetConsoleEnabled(false);
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    Engine::ManualClock clock;
-    Engine::RuntimeOptions options;
-    options.clock = &clock;
-    Engine::Runtime runtime(options);
-    Engine::BackendOptions backendOptions;
-    backendOptions.headless = true;
-    backendOptions.audio = false;
-    auto backend = Engine::SdlBackend::Create(backendOptions);
-    if (!backend) {
+    BenchScene scene(false, state.range(0) != 0);
+    if (!scene.Ready()) {
         state.SkipWithError("no SDL backend");
         return;
     }
-    backend->Attach(runtime);
-    Engine::RenderDevice& device = *runtime.GetRenderDevice();
-
-    Engine::Object& cameraObject = runtime.CreateObject("Main Camera");
-    cameraObject.GetTransform().SetPosition({0, 0, -10});
-    auto& camera = cameraObject.AddComponent<Engine::Camera>();
-    camera.m_OrthographicSize = HEIGHT / PIXELS_PER_UNIT / 2;
-    camera.m_ClearFlags = Engine::Camera::ClearFlags::SolidColor;
-
-    auto background = Engine::Sprite::WholeTexture(device.CreateTexture(WIDTH, HEIGHT, BackgroundPixels(), "background"), "background", PIXELS_PER_UNIT);
-    Engine::Object& backgroundObject = runtime.CreateObject("background");
-    auto& backgroundRenderer = backgroundObject.AddComponent<Engine::SpriteRenderer>();
-    backgroundRenderer.SetSprite(background);
-    backgroundRenderer.SetSortingOrder(-1);
-    backgroundRenderer.GetMaterial().SetFloat(Engine::Material::DISSOLVE_PROPERTY, 1);
-
-    const Layout layout(state.range(0) != 0);
-    auto piece = Engine::Sprite::WholeTexture(device.CreateTexture(SPRITE_SIZE, SPRITE_SIZE, SpritePixels(), "piece"), "piece", PIXELS_PER_UNIT);
-    for (const Layout::Placed& placed : layout.sprites) {
-        Engine::Object& object = runtime.CreateObject("piece");
-        object.GetTransform().SetPosition({(placed.center.x - WIDTH / 2.0f) / PIXELS_PER_UNIT, (placed.center.y - HEIGHT / 2.0f) / PIXELS_PER_UNIT, 0});
-        auto& renderer = object.AddComponent<Engine::SpriteRenderer>();
-        renderer.SetSprite(piece);
-        renderer.SetColor(placed.color);
-    }
-    runtime.Service<Engine::Compositor>().AddCanvasPass([&layout](Engine::RenderDevice& canvas) {
-        Engine::DrawQuad quad;
-        quad.size = WIDGET_SIZE;
-        for (const Layout::Placed& widget : layout.widgets) {
-            quad.center = widget.center;
-            quad.color = widget.color;
-            canvas.Draw(quad);
-        }
-    });
-
     const bool dissolving = state.range(1) != 0;
     int frame = 0;
     for (auto _ : state) {
         if (dissolving)
-            backgroundRenderer.GetMaterial().SetFloat(Engine::Material::DISSOLVE_PROPERTY, 0.2f + 0.6f * static_cast<float>(frame++ % 100) / 100);
-        clock.Advance(1.0 / 60);
-        runtime.Step();
+            scene.Background().GetMaterial().SetFloat(Engine::Material::DISSOLVE_PROPERTY, 0.2f + 0.6f * static_cast<float>(frame++ % 100) / 100);
+        scene.Step();
     }
+}
+
+void RuntimeFrameRecorded(benchmark::State& state)
+{
+    BenchScene scene(true, false);
+    for (auto _ : state)
+        scene.Step();
 }
 
 SDL_Texture* MakeTexture(SDL_Renderer* renderer, int width, int height, const std::vector<std::uint32_t>& rgba)
@@ -206,5 +251,6 @@ void BareSdlFrame(benchmark::State& state)
 
 BENCHMARK(RuntimeFrame)->ArgNames({"tinted", "dissolving"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BareSdlFrame)->ArgName("tinted")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RuntimeFrameRecorded)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,7 +1,9 @@
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include "RenderTestSupport.h"
 #include "platform/backend/PortraitFrame.h"
+#include "platform/backend/SdlContext.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -188,6 +190,68 @@ TEST_F(WindowedBackendTest, FocusLossAndReturnPauseAndResumeOnce)
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_FALSE(m_Backend->HandleEvent(m_World.Runtime(), quit));
+}
+
+TEST(WindowedScreenshotTest, KeepsTheLastFrameOfTheWindowForTheScreenshot)
+{
+    RenderTesting::UseHeadlessDrivers();
+    Testing::TempFolder folder;
+    Testing::TestWorld world;
+    BackendOptions options;
+    options.width = 400;
+    options.height = 800;
+    options.audio = false;
+    options.frames = 2;
+    options.screenshotFile = folder.Path() / "window.png";
+    auto backend = SdlBackend::Create(options);
+    ASSERT_NE(backend, nullptr);
+    backend->Attach(world.Runtime());
+    Camera& camera = RenderTesting::AddCamera(world.Runtime());
+    camera.m_ClearFlags = Camera::ClearFlags::SolidColor;
+    camera.m_BackgroundColor = {0, 1, 0, 1};
+    ASSERT_EQ(backend->Run(world.Runtime()), 0);
+
+    SDL_Surface* loaded = IMG_Load(options.screenshotFile.string().c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(loaded);
+    EXPECT_EQ(picture->w, 400) << "the frame, without the bars";
+    EXPECT_EQ(picture->h, 711);
+    const auto* pixels = static_cast<const std::uint32_t*>(picture->pixels);
+    EXPECT_EQ(pixels[0] & 0xffffffu, 0x00ff00u);
+    EXPECT_EQ(pixels[static_cast<size_t>(picture->pitch / 4 * 710 + 399)] & 0xffffffu, 0x00ff00u);
+    SDL_FreeSurface(picture);
+}
+
+TEST(SdlRenderDeviceTest, AMissingFontIsReportedOnceAndTextFallsBack)
+{
+    RenderTesting::UseHeadlessDrivers();
+    SdlContextOptions contextOptions;
+    contextOptions.headless = true;
+    contextOptions.width = 90;
+    contextOptions.height = 160;
+    std::string error;
+    std::shared_ptr<SdlContext> context = SdlContext::Open(contextOptions, error);
+    ASSERT_NE(context, nullptr) << error;
+    SdlRenderDeviceOptions options;
+    options.fonts.regular = "/no/such/DejaVuSans.ttf";
+    SdlRenderDevice device(context, options);
+
+    Log::Capture capture;
+    EXPECT_EQ(device.RenderText("Hello", {20, false}), nullptr);
+    EXPECT_EQ(device.MeasureText("Hello", {24, false}), (Vec2{0, 24}));
+    EXPECT_EQ(capture.Count(Log::Level::Error, "/no/such/DejaVuSans.ttf"), 1);
+    EXPECT_EQ(capture.Count(Log::Level::Error, "fonts-dejavu-core"), 1);
+
+    // The bold face is still there, and sizes grow with the pixel size.
+    const Vec2 small = device.MeasureText("Hello", {20, true});
+    const Vec2 large = device.MeasureText("Hello", {40, true});
+    EXPECT_GT(small.x, 0);
+    EXPECT_NEAR(large.x / small.x, 2, 0.15);
+    std::shared_ptr<Texture> text = device.RenderText("Hello", {40, true});
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Width(), static_cast<int>(large.x));
+    EXPECT_EQ(capture.Lines().size(), 1u);
 }
 
 /// Asks the game to quit on its nth frame.

@@ -1,7 +1,15 @@
+#include <algorithm>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include "RenderTestSupport.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 
 namespace {
 
@@ -64,22 +72,42 @@ TEST(ScreenshotTest, OffscreenFrameSavedAsPngShowsTheScene)
     glass.SetColor({0, 0, 1, 0.5f});
     glass.SetSortingOrder(1);
 
-    // The interface: a yellow bar along the bottom and a white label above it.
-    std::shared_ptr<Texture> label = device.RenderText("Piecewise", {28, true});
-    ASSERT_NE(label, nullptr);
-    runtime.Service<Compositor>().AddCanvasPass([label](RenderDevice& canvas) {
-        DrawQuad bar;
-        bar.center = {90, 30};
-        bar.size = {140, 30};
-        bar.color = {1, 1, 0, 1};
-        canvas.Draw(bar);
-        DrawQuad text;
-        text.texture = label.get();
-        text.source = {0, 0, static_cast<float>(label->Width()), static_cast<float>(label->Height())};
-        text.center = {90, 80};
-        text.size = {static_cast<float>(label->Width()), static_cast<float>(label->Height())};
-        canvas.Draw(text);
-    });
+    // The interface, on a canvas whose units are screen pixels: a yellow bar
+    // along the bottom, a white label above it, and a scroll view masked to
+    // 100 x 40 whose three 100-wide panels (orange, magenta, cyan) are
+    // scrolled halfway, so only magenta shows.
+    Canvas& canvas = runtime.CreateObject("Canvas").AddComponent<Canvas>();
+    canvas.m_Scaler.mode = CanvasScaler::Mode::ConstantPixelSize;
+    auto place = [&runtime](Object& parent, const char* name, Rect rect) -> RectTransform& {
+        Object& object = runtime.CreateObject(name, &parent);
+        object.SetLayer(Layers::UI);
+        RectTransform& transform = RectTransform::Of(object);
+        transform.SetAnchorMin({0, 0});
+        transform.SetAnchorMax({0, 0});
+        transform.SetPivot({0, 0});
+        transform.SetAnchoredPosition({rect.x, rect.y});
+        transform.SetSizeDelta({rect.width, rect.height});
+        return transform;
+    };
+    place(canvas.GetObject(), "Bar", {20, 15, 140, 30}).GetObject().AddComponent<Image>().SetColor({1, 1, 0, 1});
+    Label& label = place(canvas.GetObject(), "Title", {0, 60, 180, 40}).GetObject().AddComponent<Label>();
+    label.SetText("Piecewise");
+    label.SetFontSize(28);
+    label.SetBold(true);
+    label.SetAlignment(TextAnchor::MiddleCenter);
+    label.SetWrap(false);
+    RectTransform& viewport = place(canvas.GetObject(), "Scroll View", {40, 100, 100, 40});
+    viewport.GetObject().AddComponent<Image>().SetColor({0, 0, 0.5f, 1});
+    viewport.GetObject().AddComponent<Mask>();
+    RectTransform& content = place(viewport.GetObject(), "Content", {0, 0, 300, 40});
+    const Color panels[] = {{1, 0.5f, 0, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}};
+    for (int i = 0; i < 3; ++i)
+        place(content.GetObject(), "Panel", {100.0f * static_cast<float>(i), 0, 100, 40}).GetObject().AddComponent<Image>().SetColor(panels[i]);
+    ScrollRect& scroll = viewport.GetObject().AddComponent<ScrollRect>();
+    scroll.SetContent(&content);
+    scroll.m_Vertical = false;
+    world.World().Step();
+    scroll.SetHorizontalNormalizedPosition(0.5f);
 
     ASSERT_EQ(world.Backend().Run(runtime), 0);
     const Picture picture = Picture::Load(file);
@@ -94,7 +122,7 @@ TEST(ScreenshotTest, OffscreenFrameSavedAsPngShowsTheScene)
     };
     const Probe probes[] = {
         {"background", 5, 5, 0x333333},
-        {"background above the bar", 90, 120, 0x333333},
+        {"background", 170, 200, 0x333333},
         {"red square", 34, 256, 0xff0000},
         {"blue glass over red", 50, 256, 0x800080},
         {"blue glass over the background", 66, 256, 0x1a1a99},
@@ -102,6 +130,9 @@ TEST(ScreenshotTest, OffscreenFrameSavedAsPngShowsTheScene)
         {"green bar along its turned axis", 116, 175, 0x00ff00},
         {"off the bar where an unturned or clockwise bar would be", 116, 145, 0x333333},
         {"yellow bar", 90, 30, 0xffff00},
+        {"scroll view: the middle panel", 90, 120, 0xff00ff},
+        {"scroll view: the left panel is masked away", 30, 120, 0x333333},
+        {"scroll view: the right panel is masked away", 150, 120, 0x333333},
     };
     for (const Probe& probe : probes) {
         SCOPED_TRACE(probe.name);
@@ -110,17 +141,25 @@ TEST(ScreenshotTest, OffscreenFrameSavedAsPngShowsTheScene)
             EXPECT_NEAR(static_cast<int>((pixel >> shift) & 0xff), static_cast<int>((probe.expected >> shift) & 0xff), 2) << std::hex << pixel;
     }
 
-    // The label: white strokes with the background between them.
+    // The label: white strokes with the background between them, in the middle of its rectangle.
     int white = 0;
     int background = 0;
-    for (int y = 80 - label->Height() / 2; y < 80 + label->Height() / 2; ++y)
-        for (int x = 90 - label->Width() / 2; x < 90 + label->Width() / 2; ++x) {
-            white += picture.At(x, y) == 0xffffff;
-            background += picture.At(x, y) == 0x333333;
+    int left = WIDTH;
+    int right = 0;
+    for (int y = 60; y < 100; ++y)
+        for (int x = 0; x < WIDTH; ++x) {
+            const std::uint32_t pixel = picture.At(x, y);
+            white += pixel == 0xffffff;
+            background += pixel == 0x333333;
+            if (pixel == 0xffffff) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
         }
     EXPECT_GT(white, 100);
     EXPECT_GT(background, white);
-    EXPECT_GT(label->Width(), 100);
+    EXPECT_GT(right - left, 100) << "the whole word is drawn";
+    EXPECT_NEAR((left + right) / 2.0, 90, 4) << "centred";
 }
 
 } // namespace

@@ -27,6 +27,16 @@ Uint8 ToByte(float value)
     return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
 }
 
+/// An upright rectangle with its edges on the nearest pixel edges: SDL would
+/// cut the fractions off, moving a quad placed at 820.9999 a whole pixel.
+SDL_Rect Snapped(const SDL_FRect& rect)
+{
+    const long left = std::lround(rect.x);
+    const long top = std::lround(rect.y);
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(std::lround(rect.x + rect.w) - left),
+            static_cast<int>(std::lround(rect.y + rect.h) - top)};
+}
+
 /// Copies a surface's pixels into ARGB8888, rows from the top; empty on failure.
 std::vector<std::uint32_t> ArgbPixelsOf(SDL_Surface* source)
 {
@@ -254,7 +264,8 @@ void SdlRenderDevice::Draw(const DrawQuad& quad)
     } else if (straight) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, ToByte(quad.color.r), ToByte(quad.color.g), ToByte(quad.color.b), ToByte(quad.color.a));
-        SDL_RenderFillRectF(renderer, &target);
+        const SDL_Rect snapped = Snapped(target);
+        SDL_RenderFillRect(renderer, &snapped);
         return;
     } else {
         // A turned plain quad: the white pixel stretched, which the software
@@ -265,9 +276,10 @@ void SdlRenderDevice::Draw(const DrawQuad& quad)
         return;
     SDL_SetTextureColorMod(handle, ToByte(quad.color.r), ToByte(quad.color.g), ToByte(quad.color.b));
     SDL_SetTextureAlphaMod(handle, ToByte(quad.color.a));
-    if (straight)
-        SDL_RenderCopyF(renderer, handle, &source, &target);
-    else
+    if (straight) {
+        const SDL_Rect snapped = Snapped(target);
+        SDL_RenderCopy(renderer, handle, &source, &snapped);
+    } else
         SDL_RenderCopyExF(renderer, handle, &source, &target, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
@@ -276,7 +288,8 @@ void SdlRenderDevice::EndFrame()
     SDL_Renderer* renderer = m_Context->Renderer();
     if (!m_Context->IsHeadless() && m_Options.keepLastFrame) {
         m_KeptFrame.assign(static_cast<size_t>(m_Frame.width) * static_cast<size_t>(m_Frame.height), 0);
-        const SDL_Rect whole{0, 0, m_Frame.width, m_Frame.height};
+        // Read in output coordinates: SDL cuts the rectangle to the viewport.
+        const SDL_Rect whole{m_Frame.x, m_Frame.y, m_Frame.width, m_Frame.height};
         if (SDL_RenderReadPixels(renderer, &whole, SDL_PIXELFORMAT_RGB888, m_KeptFrame.data(), m_Frame.width * 4) != 0)
             m_KeptFrame.clear();
     }
