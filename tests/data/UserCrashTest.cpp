@@ -1,6 +1,3 @@
-#include <csignal>
-
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -11,28 +8,15 @@
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "support/KilledWriter.h"
 #include "support/TestWorld.h"
 
 namespace {
 
-/// Reads one int from the pipe; false at end of file.
-bool ReadCounter(int descriptor, int& counter)
-{
-    size_t got = 0;
-    auto* bytes = reinterpret_cast<char*>(&counter);
-    while (got < sizeof counter) {
-        const ssize_t n = ::read(descriptor, bytes + got, sizeof counter - got);
-        if (n <= 0)
-            return false;
-        got += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 /// The saving child: a record of 300 levels in progress, saved again and again
 /// with the money and level 1's hint set to a rising counter; each counter is
 /// reported once its save has returned. Never returns.
-[[noreturn]] void SaveForever(const std::filesystem::path& folder, int reports)
+[[noreturn]] void SaveForever(const std::filesystem::path& folder, const Testing::ReportCommitted& report)
 {
     Engine::ManualClock clock;
     Engine::Runtime runtime(DataTest::RuntimeIn(clock, folder));
@@ -50,8 +34,7 @@ bool ReadCounter(int descriptor, int& counter)
         data.SetCurrentLevelHint(1, counter);
         if (!User::Save())
             ::_exit(2);
-        if (::write(reports, &counter, sizeof counter) != sizeof counter)
-            ::_exit(3);
+        report(counter);
     }
 }
 
@@ -63,31 +46,11 @@ TEST(UserCrashTest, ARecordKilledDuringSavesIsWholeAndUpToDate)
     // store that was killed before.
     for (const int savesBeforeKill : {1, 2, 5, 13, 34}) {
         SCOPED_TRACE("killed after " + std::to_string(savesBeforeKill) + " saves");
-        int reports[2];
-        ASSERT_EQ(::pipe(reports), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(reports[0]);
-            SaveForever(folder.Path(), reports[1]);
-        }
-        ::close(reports[1]);
-
-        int lastReported = -1;
-        int reported = 0;
-        int counter = 0;
-        while (reported < savesBeforeKill && ReadCounter(reports[0], counter)) {
-            lastReported = counter;
-            ++reported;
-        }
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
-        while (ReadCounter(reports[0], counter))
-            lastReported = counter;
-        ::close(reports[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself with status " << status;
-        ASSERT_EQ(reported, savesBeforeKill);
+        const Testing::KilledWriterResult killed = Testing::RunAndKillWriter(
+            savesBeforeKill, [&folder](const Testing::ReportCommitted& report) { SaveForever(folder.Path(), report); });
+        ASSERT_EQ(killed.failure, "");
+        ASSERT_EQ(killed.reportsBeforeKill, savesBeforeKill);
+        const int lastReported = killed.lastReported;
 
         Engine::ManualClock clock;
         Engine::Runtime runtime(DataTest::RuntimeIn(clock, folder.Path()));

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "support/TestWorld.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -49,7 +49,7 @@ protected:
     void TearDown() override { fs::current_path(m_OldCurrent); }
 
     fs::path m_OldCurrent = fs::current_path();
-    TempFolder m_Root;
+    Testing::TempFolder m_Root;
     EnvironmentVariable m_Xdg{"XDG_DATA_HOME"};
     EnvironmentVariable m_Home{"HOME"};
 };

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "TempFolder.h"
+#include "support/TestWorld.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -25,7 +25,7 @@ protected:
 
     std::unique_ptr<KeyValueStore> OpenStore() { return KeyValueStore::Open(m_File); }
 
-    TempFolder m_Folder;
+    Testing::TempFolder m_Folder;
     std::filesystem::path m_File = m_Folder.Path() / "piecewise.store";
 };
 

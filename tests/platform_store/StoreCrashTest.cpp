@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "TempFolder.h"
+#include "support/KilledWriter.h"
+#include "support/TestWorld.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 
@@ -28,23 +29,9 @@ protected:
     void SetUp() override { Engine::Log::SetConsoleEnabled(false); }
     void TearDown() override { Engine::Log::SetConsoleEnabled(true); }
 
-    TempFolder m_Folder;
+    Testing::TempFolder m_Folder;
     fs::path m_File = m_Folder.Path() / "piecewise.store";
 };
-
-/// Reads one int from the pipe; false at end of file.
-bool ReadCounter(int descriptor, int& counter)
-{
-    size_t got = 0;
-    auto* bytes = reinterpret_cast<char*>(&counter);
-    while (got < sizeof counter) {
-        const ssize_t n = ::read(descriptor, bytes + got, sizeof counter - got);
-        if (n <= 0)
-            return false;
-        got += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 TEST_F(StoreCrashTest, AStoreKilledDuringCommitsKeepsTheLastCommittedValue)
 {
@@ -53,41 +40,19 @@ TEST_F(StoreCrashTest, AStoreKilledDuringCommitsKeepsTheLastCommittedValue)
     // was already killed.
     for (const int commitsBeforeKill : {1, 2, 3, 5, 8, 13, 21, 34}) {
         SCOPED_TRACE("killed after " + std::to_string(commitsBeforeKill) + " commits");
-        int reports[2];
-        ASSERT_EQ(::pipe(reports), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(reports[0]);
+        const Testing::KilledWriterResult killed = Testing::RunAndKillWriter(commitsBeforeKill, [this](const Testing::ReportCommitted& report) {
             auto store = KeyValueStore::Open(m_File);
             for (int counter = store->GetInt("counter") + 1;; ++counter) {
                 store->SetString("record", Record(counter));
                 store->SetInt("counter", counter);
                 if (!store->Flush())
                     ::_exit(2);
-                // Reported only once the commit has returned.
-                if (::write(reports[1], &counter, sizeof counter) != sizeof counter)
-                    ::_exit(3);
+                report(counter);
             }
-        }
-        ::close(reports[1]);
-
-        int lastReported = -1;
-        int reported = 0;
-        int counter = 0;
-        while (reported < commitsBeforeKill && ReadCounter(reports[0], counter)) {
-            lastReported = counter;
-            ++reported;
-        }
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
-        // Commits reported after the one we stopped at still count.
-        while (ReadCounter(reports[0], counter))
-            lastReported = counter;
-        ::close(reports[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself with status " << status;
-        ASSERT_EQ(reported, commitsBeforeKill);
+        });
+        ASSERT_EQ(killed.failure, "");
+        ASSERT_EQ(killed.reportsBeforeKill, commitsBeforeKill);
+        const int lastReported = killed.lastReported;
 
         Engine::Log::Capture capture;
         auto store = KeyValueStore::Open(m_File);

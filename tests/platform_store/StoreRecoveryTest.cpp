@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "TempFolder.h"
+#include "support/TestWorld.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 
@@ -141,7 +141,7 @@ protected:
         EXPECT_TRUE(capture.Lines().empty());
     }
 
-    TempFolder m_Folder;
+    Testing::TempFolder m_Folder;
     fs::path m_File = m_Folder.Path() / "piecewise.store";
 };
 

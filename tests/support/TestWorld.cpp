@@ -1,8 +1,7 @@
 #include "support/TestWorld.h"
 
-#include <atomic>
-#include <random>
-#include <unistd.h>
+#include <cstdlib>
+#include <string>
 
 #include "platform/engine/Log.h"
 
@@ -10,11 +9,10 @@ namespace Testing {
 
 TempFolder::TempFolder()
 {
-    static std::atomic<int> counter{0};
-    std::random_device entropy;
-    m_Path = std::filesystem::temp_directory_path()
-        / ("piecewise-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(entropy()));
-    std::filesystem::create_directories(m_Path);
+    std::string pattern = (std::filesystem::temp_directory_path() / "piecewise-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        std::abort();
+    m_Path = pattern;
 }
 
 TempFolder::~TempFolder()

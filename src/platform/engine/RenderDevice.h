@@ -22,7 +22,8 @@ struct DrawQuad {
     const Texture* texture = nullptr;
     /// Region of the texture in texture pixels, origin lower left.
     Rect source;
-    /// Centre and size in screen pixels; rotation in degrees, counter-clockwise.
+    /// Centre and size in screen pixels (a negative size mirrors that axis);
+    /// rotation in degrees, counter-clockwise.
     Vec2 center;
     Vec2 size;
     float rotationDegrees = 0;
@@ -58,7 +59,7 @@ public:
 
     /// A texture from an image file, or nullptr (after a log line) when it cannot be read.
     virtual std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) = 0;
-    /// A texture from RGBA pixels, 8 bits each, rows from the top.
+    /// A texture from pixels packed as 0xRRGGBBAA, rows from the top.
     virtual std::shared_ptr<Texture> CreateTexture(int width, int height, const std::vector<std::uint32_t>& rgbaPixels, std::string name) = 0;
     /// Size in pixels of a run of UTF-8 text.
     virtual Vec2 MeasureText(std::string_view utf8, const TextStyle& style) = 0;
