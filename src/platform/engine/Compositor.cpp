@@ -56,7 +56,9 @@ void Compositor::Render(Runtime& runtime, RenderDevice& device)
     device.BeginFrame();
     device.SetClip(std::nullopt);
 
-    std::vector<Renderer*> renderers;
+    // Kept between frames so that a steady scene draws without allocating.
+    std::vector<Renderer*>& renderers = m_Renderers;
+    renderers.clear();
     for (Scene* scene : runtime.Scenes().SearchedScenes())
         for (Object* root : scene->RootObjects())
             CollectRenderers(*root, renderers);
@@ -71,11 +73,14 @@ void Compositor::Render(Runtime& runtime, RenderDevice& device)
             if (camera->DrawsLayer(renderer->GetObject().Layer()))
                 renderer->DrawWorld(view, device);
     }
+    renderers.clear();
 
-    // A pass may register another; that one starts with the next frame.
-    const std::vector<CanvasPass> passes = m_CanvasPasses;
-    for (const CanvasPass& pass : passes) {
+    // A pass may register another; that one starts with the next frame. The
+    // pass is copied before the call, since registering may move the list.
+    const size_t passCount = m_CanvasPasses.size();
+    for (size_t i = 0; i < passCount; ++i) {
         device.SetClip(std::nullopt);
+        const CanvasPass pass = m_CanvasPasses[i];
         pass(device);
     }
     device.SetClip(std::nullopt);

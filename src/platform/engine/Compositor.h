@@ -11,6 +11,7 @@
 namespace Engine {
 
 class RenderDevice;
+class Renderer;
 class Runtime;
 
 class Compositor {
@@ -31,6 +32,7 @@ public:
 
 private:
     std::vector<CanvasPass> m_CanvasPasses;
+    std::vector<Renderer*> m_Renderers;
     Runtime* m_Runtime = nullptr;
     int m_RenderHook = 0;
 };
