@@ -6,7 +6,7 @@
 
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
-#include "platform_store/TempFolder.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ std::unique_ptr<Engine::KeyValueStore> MakeStore(const std::filesystem::path& fi
 void BM_FlushAfterOneIntChanged(benchmark::State& state)
 {
     Engine::Log::SetConsoleEnabled(false);
-    TempFolder folder;
+    Testing::TempFolder folder;
     auto store = MakeStore(folder.Path() / "piecewise.store");
     int counter = 0;
     for (auto _ : state) {
@@ -45,7 +45,7 @@ BENCHMARK(BM_FlushAfterOneIntChanged)->Unit(benchmark::kMicrosecond);
 void BM_FlushAfterPlayerRecordChanged(benchmark::State& state)
 {
     Engine::Log::SetConsoleEnabled(false);
-    TempFolder folder;
+    Testing::TempFolder folder;
     auto store = MakeStore(folder.Path() / "piecewise.store");
     std::string record(8 * 1024, 'r');
     size_t counter = 0;
@@ -61,7 +61,7 @@ BENCHMARK(BM_FlushAfterPlayerRecordChanged)->Unit(benchmark::kMicrosecond);
 void BM_OpenStoreOf50Values(benchmark::State& state)
 {
     Engine::Log::SetConsoleEnabled(false);
-    TempFolder folder;
+    Testing::TempFolder folder;
     const std::filesystem::path file = folder.Path() / "piecewise.store";
     MakeStore(file).reset();
     for (auto _ : state) {
@@ -75,7 +75,7 @@ BENCHMARK(BM_OpenStoreOf50Values)->Unit(benchmark::kMicrosecond);
 /// synchronous=NORMAL (argument 1) or FULL (argument 2), for comparison.
 void BM_BareSqliteCommit(benchmark::State& state)
 {
-    TempFolder folder;
+    Testing::TempFolder folder;
     sqlite3* db = nullptr;
     sqlite3_open((folder.Path() / "bare.db").c_str(), &db);
     const std::string pragmas = "PRAGMA journal_mode=WAL; PRAGMA synchronous=" + std::to_string(state.range(0)) + ";";
