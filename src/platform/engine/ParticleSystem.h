@@ -29,7 +29,7 @@ struct ParticleSettings {
     /// World units per second squared, along -y.
     float gravity = 9.8f;
     /// Each particle takes one of these colours at random.
-    std::vector<Color> colors{Color{1, 1, 1, 1}};
+    std::vector<Color> colors = std::vector<Color>(1, Color{1, 1, 1, 1});
     /// Edge length in world units at birth and at death.
     float startSize = 0.25f;
     float endSize = 0.25f;
