@@ -207,6 +207,27 @@ TEST_F(ObjectTree, MessagesAndDelayedCallsReachRegisteredMethods)
     EXPECT_EQ(receiver.received, (std::vector<int>{3, -1}));
 }
 
+TEST_F(ObjectTree, DelayedCallCancelledByAnEarlierCallOfTheSameFrameNeverRuns)
+{
+    struct Receiver : Component {
+        std::vector<std::string> calls;
+        void Awake() override
+        {
+            RegisterMethod("First", [this](const std::any&) {
+                calls.push_back("First");
+                CancelInvoke("Second");
+            });
+            RegisterMethod("Second", [this](const std::any&) { calls.push_back("Second"); });
+        }
+    };
+    auto& receiver = runtime.CreateObject("receiver").AddComponent<Receiver>();
+    receiver.Invoke("First", 0.25f);
+    receiver.Invoke("Second", 0.25f);
+    world.Step(0.25);
+    world.Step(0.25);
+    EXPECT_EQ(receiver.calls, (std::vector<std::string>{"First"}));
+}
+
 TEST_F(ObjectTree, DelayedCallOfDestroyedComponentNeverRuns)
 {
     struct Receiver : Component {

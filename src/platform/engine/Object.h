@@ -64,7 +64,8 @@ public:
 
     /// Moves the object under a new parent (nullptr: a root of its scene), at
     /// the end of its children or at siblingIndex. With keepWorldPosition the
-    /// object stays where it is on screen; otherwise its local values are kept.
+    /// object keeps its world position (rotation and scale stay local values);
+    /// otherwise its local position is kept.
     void SetParent(Object* parent, bool keepWorldPosition = true, int siblingIndex = -1);
     /// Adds a detached tree as the last child (builders use this before a tree goes live).
     Object& AddChild(std::unique_ptr<Object> child);

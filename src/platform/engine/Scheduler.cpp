@@ -142,30 +142,33 @@ void Scheduler::Invoke(Component& owner, std::string method, float delaySeconds)
 
 void Scheduler::CancelInvoke(const Component& owner, std::string_view method)
 {
-    for (auto& call : m_DelayedCalls)
-        if (call.owner == &owner && call.method == method)
-            call.cancelled = true;
+    for (auto* calls : {&m_DelayedCalls, &m_Firing})
+        for (auto& call : *calls)
+            if (call.owner == &owner && call.method == method)
+                call.cancelled = true;
 }
 
 void Scheduler::RunDelayedCalls()
 {
-    // Collect first: a called method may queue or cancel other calls.
-    std::vector<DelayedCall> due;
+    // Collect first: a called method may queue or cancel other calls, also
+    // calls of this very batch.
     const double now = m_Time.GameTimePrecise();
     std::erase_if(m_DelayedCalls, [&](DelayedCall& call) {
         if (call.cancelled || !call.ownerLife->alive)
             return true;
         if (call.dueTime > now)
             return false;
-        due.push_back(std::move(call));
+        m_Firing.push_back(std::move(call));
         return true;
     });
-    for (DelayedCall& call : due) {
-        if (!call.ownerLife->alive)
+    for (size_t i = 0; i < m_Firing.size(); ++i) {
+        const DelayedCall& call = m_Firing[i];
+        if (call.cancelled || !call.ownerLife->alive)
             continue;
         if (!call.owner->CallMethod(call.method, {}))
             Log::ErrorFormat("delayed call of unknown method {}", call.method);
     }
+    m_Firing.clear();
 }
 
 } // namespace Engine

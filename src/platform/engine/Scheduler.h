@@ -68,6 +68,8 @@ private:
     const Time& m_Time;
     std::vector<std::unique_ptr<RoutineEntry>> m_Routines;
     std::vector<DelayedCall> m_DelayedCalls;
+    /// The calls of the running delayed-call pass.
+    std::vector<DelayedCall> m_Firing;
     RoutineId m_NextId = 1;
     bool m_Resuming = false;
 };
