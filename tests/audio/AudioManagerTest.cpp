@@ -150,6 +150,16 @@ TEST_F(AudioManagerTest, PauseBgmHoldsAndResumesTheMusic)
     EXPECT_TRUE(ManagerWorld::Bgm().IsPlaying());
 }
 
+TEST_F(AudioManagerTest, MusicStoppedAndClearedWhilePausedStaysSilentOnResume)
+{
+    m_Manager->PlayBgm("bgm", 1.0f);
+    m_Manager->pauseBgm(true);
+    m_Manager->StopBgm(true);
+    m_Manager->pauseBgm(false);
+    EXPECT_FALSE(ManagerWorld::Bgm().IsPlaying());
+    EXPECT_TRUE(m_Audio.SoundsOf("bgm").empty());
+}
+
 TEST_F(AudioManagerTest, MissingMusicLeavesTheSourceSilent)
 {
     Engine::Log::Capture log;

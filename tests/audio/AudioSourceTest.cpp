@@ -151,6 +151,22 @@ TEST_F(AudioSourceTest, ChangingTheClipStopsTheOldOne)
     EXPECT_TRUE(m_Audio.Output().Sounds().empty());
 }
 
+TEST_F(AudioSourceTest, ClipChangedWhilePausedDoesNotComeBackOnUnPause)
+{
+    m_Audio.AddClip("Sounds/Other", 0.5);
+    const std::shared_ptr<Engine::AudioClip> other = Engine::AudioClip::Load(m_Audio.Runtime(), "Sounds/Other");
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "cleared");
+        m_Source->SetClip(m_Clip);
+        m_Source->Play();
+        m_Source->Pause();
+        m_Source->SetClip(replace ? other : nullptr);
+        m_Source->UnPause();
+        EXPECT_FALSE(m_Source->IsPlaying());
+        EXPECT_TRUE(m_Audio.Output().Sounds().empty());
+    }
+}
+
 TEST_F(AudioSourceTest, DestroyedSourceFallsSilentAtTheEndOfTheFrame)
 {
     m_Source->SetClip(m_Clip);

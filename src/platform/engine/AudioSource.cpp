@@ -50,9 +50,9 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip)
 {
     if (clip == m_Clip)
         return;
-    if (AudioOutput* output = Connected())
-        if (output->IsPlaying(m_SourceId))
-            output->Stop(m_SourceId);
+    // A paused clip would sound again at UnPause: it is stopped like a playing one.
+    if (IsPlaying() || m_OwnClipPaused)
+        Stop();
     m_Clip = std::move(clip);
 }
 
@@ -78,6 +78,7 @@ void AudioSource::Play()
         return;
     request.loop = m_Loop;
     output->Play(m_SourceId, request);
+    m_OwnClipPaused = false;
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale)
@@ -94,18 +95,21 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volu
 
 void AudioSource::Stop()
 {
+    m_OwnClipPaused = false;
     if (AudioOutput* output = Connected())
         output->Stop(m_SourceId);
 }
 
 void AudioSource::Pause()
 {
+    m_OwnClipPaused = m_OwnClipPaused || IsPlaying();
     if (AudioOutput* output = Connected())
         output->Pause(m_SourceId);
 }
 
 void AudioSource::UnPause()
 {
+    m_OwnClipPaused = false;
     if (AudioOutput* output = Connected())
         output->UnPause(m_SourceId);
 }

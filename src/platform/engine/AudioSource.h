@@ -21,7 +21,8 @@ public:
     /// Stops everything the source plays.
     ~AudioSource() override;
 
-    /// The source's own clip (nullptr: none). Changing it stops the clip playing.
+    /// The source's own clip (nullptr: none). Changing it stops the clip playing
+    /// or paused (and the one-shots with it).
     const std::shared_ptr<AudioClip>& GetClip() const { return m_Clip; }
     void SetClip(std::shared_ptr<AudioClip> clip);
 
@@ -64,6 +65,8 @@ private:
     float m_Volume = 1;
     float m_Pitch = 1;
     bool m_Loop = false;
+    /// The own clip was sounding when Pause held it, and has not been let go since.
+    bool m_OwnClipPaused = false;
     std::weak_ptr<AudioOutput> m_Output;
     AudioOutput::SourceId m_SourceId = 0;
 };
