@@ -194,6 +194,26 @@ TEST_F(AnimationTest, PlayStopsTheOthersAndStatesBlendByWeight)
     EXPECT_FALSE(m_Animation->IsPlaying());
 }
 
+TEST_F(AnimationTest, AClipAddedUnderATakenNameResetsTheStateInPlace)
+{
+    AnimationState* state = m_Animation->GetState("Show");
+    m_Animation->Play("Show");
+    m_World.Step(QUARTER);
+
+    auto faster = std::make_shared<AnimationClip>("Show", 1.0f);
+    faster->AddTransformTrack("Panel/Title", TransformProperty::LocalPositionX, {{{0, 0}, {1, 8}}});
+    m_Animation->AddClip(faster);
+
+    ASSERT_EQ(m_Animation->GetState("Show"), state);
+    EXPECT_EQ(m_Animation->GetClipCount(), 1);
+    EXPECT_FALSE(state->IsEnabled());
+    EXPECT_FLOAT_EQ(state->GetTime(), 0);
+    EXPECT_FLOAT_EQ(state->GetLength(), 1);
+    m_Animation->Play("Show");
+    m_World.Step(QUARTER);
+    EXPECT_FLOAT_EQ(TitleX(), 2);
+}
+
 TEST_F(AnimationTest, MissingPathsAreSkipped)
 {
     auto clip = std::make_shared<AnimationClip>("Broken", 1.0f);

@@ -54,13 +54,13 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string n
 {
     if (!clip)
         return;
-    auto state = std::unique_ptr<AnimationState>(new AnimationState(name, std::move(clip)));
+    // A replaced state starts afresh in place: pointers to it stay valid.
     for (auto& existing : m_States)
         if (existing->Name() == name) {
-            existing = std::move(state);
+            *existing = AnimationState(std::move(name), std::move(clip));
             return;
         }
-    m_States.push_back(std::move(state));
+    m_States.push_back(std::unique_ptr<AnimationState>(new AnimationState(std::move(name), std::move(clip))));
 }
 
 AnimationState* Animation::GetState(std::string_view name)

@@ -74,7 +74,8 @@ private:
 
 class Animation : public Component {
 public:
-    /// Adds a clip under its own name (or the name given), replacing a clip of that name.
+    /// Adds a clip under its own name (or the name given). A clip of that name
+    /// is replaced: its state starts afresh and stays at the same address.
     void AddClip(std::shared_ptr<const AnimationClip> clip);
     void AddClip(std::shared_ptr<const AnimationClip> clip, std::string name);
     int GetClipCount() const { return static_cast<int>(m_States.size()); }
