@@ -113,31 +113,20 @@ bool Animation::IsPlaying(std::string_view name) const
     return std::any_of(m_States.begin(), m_States.end(), [name](const auto& state) { return state->m_Enabled && state->Name() == name; });
 }
 
-namespace {
-
-/// The contributions of every enabled state to one property of one object.
-struct Channel {
-    Object* target;
-    const AnimationTrack* track;
-    float blendSum = 0;
-    float blendWeight = 0;
-    float additive = 0;
-
-    bool SameProperty(const Object* object, const AnimationTrack& other) const
-    {
-        if (object != target)
-            return false;
-        if (track->IsGeneric() || other.IsGeneric())
-            return track == &other;
-        return track->property == other.property;
-    }
-};
-
-} // namespace
+bool Animation::Channel::SameProperty(const Object* object, const AnimationTrack& other) const
+{
+    if (object != target)
+        return false;
+    if (track->IsGeneric() || other.IsGeneric())
+        return track == &other;
+    return track->property == other.property;
+}
 
 void Animation::Sample()
 {
-    std::vector<Channel> channels;
+    // Taken out while in use: a float setter may call back into Sample.
+    std::vector<Channel> channels = std::move(m_Channels);
+    channels.clear();
     for (const auto& state : m_States) {
         if (!state->m_Enabled || state->m_Weight <= 0)
             continue;
@@ -176,6 +165,8 @@ void Animation::Sample()
         else
             AnimationClip::WriteProperty(*channel.target, track.property, value);
     }
+    channels.clear();
+    m_Channels = std::move(channels);
 }
 
 void Animation::Update()

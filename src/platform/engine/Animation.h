@@ -103,7 +103,20 @@ public:
     void Update() override;
 
 private:
+    /// The contributions of every enabled state to one property of one object.
+    struct Channel {
+        Object* target;
+        const AnimationTrack* track;
+        float blendSum = 0;
+        float blendWeight = 0;
+        float additive = 0;
+
+        bool SameProperty(const Object* object, const AnimationTrack& other) const;
+    };
+
     std::vector<std::unique_ptr<AnimationState>> m_States;
+    /// Filled and emptied by each Sample; kept so that playing does not allocate every frame.
+    std::vector<Channel> m_Channels;
 };
 
 } // namespace Engine
