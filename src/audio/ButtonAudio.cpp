@@ -16,6 +16,6 @@ void ButtonAudio::Awake()
         if (!self)
             return;
         if (AudioManager* manager = AudioManager::instance())
-            manager->PlaySfx(manager->m_ButtonTapSfx, 1.0f, true, false);
+            manager->PlayButtonTapSfx();
     });
 }
