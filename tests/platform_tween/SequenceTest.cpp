@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,17 @@ TEST_F(SequenceTest, AppendJoinAndIntervalPlaceTweensOnOneTimeline)
     EXPECT_EQ(HandScale(), 3);
     EXPECT_EQ(m_Calls, (std::vector<std::string>{"joined", "move", "scale", "sequence"}));
     EXPECT_EQ(m_Runtime.Service<TweenManager>().RunningCount(), 0);
+}
+
+TEST_F(SequenceTest, ANotANumberIntervalAddsNoTime)
+{
+    TweenHandle move = Tween::MoveX(m_HandTransform, 4, 0.5f).SetEase(Ease::Linear);
+    Sequence::Create().AppendInterval(std::numeric_limits<float>::quiet_NaN()).Append(move).OnComplete(Record("sequence"));
+    Steps(1);
+    EXPECT_FLOAT_EQ(HandX(), 2);
+    Steps(1);
+    EXPECT_EQ(HandX(), 4);
+    EXPECT_EQ(m_Calls, std::vector<std::string>{"sequence"});
 }
 
 TEST_F(SequenceTest, EachTweenReadsItsStartWhenItsTurnComes)

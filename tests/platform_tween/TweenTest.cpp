@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -377,3 +378,26 @@ TEST_F(TweenTest, KillOneStopsOnlyIt)
 }
 
 } // namespace
+
+TEST(TweenDuration, ANegativeOrNotANumberDurationJumpsToTheEndAtOnce)
+{
+    struct Case {
+        const char* name;
+        float durationSeconds;
+    };
+    const Case cases[] = {
+        {"negative", -1},
+        {"not a number (a distance over a zero speed)", std::numeric_limits<float>::quiet_NaN()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld world;
+        Transform& transform = world.Runtime().CreateObject("Target").GetTransform();
+        int completions = 0;
+        TweenHandle tween = Tween::MoveX(transform, 3, c.durationSeconds).OnComplete([&] { ++completions; });
+        world.Step(QUARTER);
+        EXPECT_EQ(transform.Position().x, 3);
+        EXPECT_EQ(completions, 1);
+        EXPECT_FALSE(tween.IsActive());
+    }
+}

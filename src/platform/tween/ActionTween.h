@@ -18,8 +18,9 @@ namespace Engine {
 /// beyond both).
 class ActionTween : public TweenNode {
 public:
-    /// A round lasts durationSeconds (a negative duration counts as 0: the tween jumps to its end).
-    explicit ActionTween(float durationSeconds) : m_DurationSeconds(std::max(durationSeconds, 0.0f)) {}
+    /// A round lasts durationSeconds (a negative or not-a-number duration
+    /// counts as 0: the tween jumps to its end).
+    explicit ActionTween(float durationSeconds) : m_DurationSeconds(durationSeconds > 0 ? durationSeconds : 0.0f) {}
 
     /// The duration given at construction.
     double RoundDuration() const override { return m_DurationSeconds; }

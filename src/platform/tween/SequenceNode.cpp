@@ -19,7 +19,7 @@ void SequenceNode::Join(std::shared_ptr<TweenNode> node)
 void SequenceNode::AppendInterval(float seconds)
 {
     m_LastOffset = m_Length;
-    m_Length += std::max(seconds, 0.0f);
+    m_Length += seconds > 0 ? seconds : 0.0f;
 }
 
 void SequenceNode::Place(std::shared_ptr<TweenNode> node, double offsetSeconds)

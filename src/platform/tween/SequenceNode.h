@@ -17,7 +17,8 @@ public:
     void Append(std::shared_ptr<TweenNode> node);
     /// Places a tween at the start of the one placed last, to run alongside it.
     void Join(std::shared_ptr<TweenNode> node);
-    /// Leaves a gap of seconds after everything placed so far.
+    /// Leaves a gap of seconds after everything placed so far (none for a
+    /// negative or not-a-number length).
     void AppendInterval(float seconds);
 
     /// From the start of the first placed tween to the end of the last.
