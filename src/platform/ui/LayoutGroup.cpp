@@ -37,8 +37,8 @@ bool LayoutGroup::ControlsAcross() const
 float LayoutGroup::ChildLength(const RectTransform& child, const Rect& ownRect, bool along) const
 {
     const bool horizontal = (m_Axis == RectTransform::Axis::Horizontal) == along;
-    const Vec2 anchorSpan = child.GetAnchorMax() - child.GetAnchorMin();
-    return horizontal ? ownRect.width * anchorSpan.x + child.GetSizeDelta().x : ownRect.height * anchorSpan.y + child.GetSizeDelta().y;
+    const Rect rect = child.RectIn(ownRect);
+    return horizontal ? rect.width : rect.height;
 }
 
 void LayoutGroup::FitSize(RectTransform& own, const Rect& parentRect) const
@@ -46,8 +46,7 @@ void LayoutGroup::FitSize(RectTransform& own, const Rect& parentRect) const
     if (!m_FitToChildren || ControlsAlong())
         return;
     const Vec2 anchorSpan = own.GetAnchorMax() - own.GetAnchorMin();
-    const Vec2 size = Vec2{parentRect.width, parentRect.height} * anchorSpan + own.GetSizeDelta();
-    const Rect ownRect{0, 0, size.x, size.y};
+    const Rect ownRect = own.RectIn(parentRect);
     const Object& object = GetObject();
     float length = 0;
     int count = 0;

@@ -66,15 +66,18 @@ Rect RectTransform::Refresh(const Rect& parentRect)
 {
     AdoptOutsideMove(parentRect);
     WriteLocalPosition(parentRect);
+    return RectIn(parentRect);
+}
+
+Rect RectTransform::RectIn(const Rect& parentRect) const
+{
     const Vec2 size = Vec2{parentRect.width, parentRect.height} * (m_AnchorMax - m_AnchorMin) + m_SizeDelta;
     return {-size.x * m_Pivot.x, -size.y * m_Pivot.y, size.x, size.y};
 }
 
 Rect RectTransform::GetRect() const
 {
-    const Rect parent = ParentRect();
-    const Vec2 size = Vec2{parent.width, parent.height} * (m_AnchorMax - m_AnchorMin) + m_SizeDelta;
-    return {-size.x * m_Pivot.x, -size.y * m_Pivot.y, size.x, size.y};
+    return RectIn(ParentRect());
 }
 
 Vec2 RectTransform::GetAnchoredPosition() const

@@ -63,6 +63,8 @@ private:
 
     /// Parent's rectangle, or an empty one at the origin without a parent rectangle.
     Rect ParentRect() const;
+    /// The own rectangle (pivot at the origin) inside a given parent rectangle.
+    Rect RectIn(const Rect& parentRect) const;
     Vec2 AnchorReference(const Rect& parentRect) const;
     /// The transform was moved since the last write.
     bool MovedOutside() const;

@@ -6,6 +6,7 @@
 #include "platform/engine/Compositor.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/RenderDevice.h"
+#include "platform/engine/Renderer.h"
 #include "platform/engine/Runtime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -18,16 +19,6 @@
 namespace Engine {
 
 namespace {
-
-/// World space to screen pixels as a camera sees it.
-Affine WorldToScreen(const Camera& camera)
-{
-    const DeviceInfo& device = camera.GetRuntime().Device();
-    const float scale = camera.PixelsPerUnit();
-    const Affine screen{scale, 0, 0, scale, device.screenWidth / 2.0f, device.screenHeight / 2.0f, 1, 0};
-    const Affine cameraToWorld = Affine::FromTRS(camera.GetTransform().Position(), camera.GetTransform().WorldRotationZ(), {1, 1, 1});
-    return screen * cameraToWorld.Inverse();
-}
 
 /// The screen box around a local rectangle.
 Rect ScreenBounds(const Affine& toScreen, const Rect& local)
@@ -112,7 +103,7 @@ public:
         canvas.RefreshPlacement();
         Object& root = canvas.GetObject();
         Camera* camera = canvas.EventCamera();
-        Affine toScreen = camera ? WorldToScreen(*camera) : Affine{};
+        Affine toScreen = camera ? CameraView::Of(*camera).worldToScreen : Affine{};
         Rect parentRect;
         if (const Object* parent = root.Parent()) {
             toScreen = toScreen * parent->GetTransform().LocalToWorld();
