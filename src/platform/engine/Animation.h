@@ -29,7 +29,9 @@ enum class AnimationBlendMode {
 /// Playback of one clip inside an Animation; owned by it and valid as long as it is.
 class AnimationState {
 public:
+    /// The name the clip was added under.
     const std::string& Name() const { return m_Name; }
+    /// The clip played.
     const AnimationClip& Clip() const { return *m_Clip; }
     /// The clip's length in seconds.
     float GetLength() const { return m_Clip->Length(); }
@@ -43,6 +45,7 @@ public:
     /// Multiplies the passing of game time while the component plays the state.
     float GetSpeed() const { return m_Speed; }
     void SetSpeed(float speed) { m_Speed = speed; }
+    /// Share of this state in the blended pose (Play sets it to 1).
     float GetWeight() const { return m_Weight; }
     void SetWeight(float weight) { m_Weight = weight; }
     /// An enabled state takes part in the pose; switching it off also ends its playing.
@@ -51,6 +54,7 @@ public:
     /// The state's own wrap mode; Default follows the clip's.
     WrapMode GetWrapMode() const { return m_WrapMode == WrapMode::Default ? m_Clip->GetWrapMode() : m_WrapMode; }
     void SetWrapMode(WrapMode mode) { m_WrapMode = mode; }
+    /// How the pose meets the other states' poses.
     AnimationBlendMode GetBlendMode() const { return m_BlendMode; }
     void SetBlendMode(AnimationBlendMode mode) { m_BlendMode = mode; }
 
@@ -78,6 +82,7 @@ public:
     /// is replaced: its state starts afresh and stays at the same address.
     void AddClip(std::shared_ptr<const AnimationClip> clip);
     void AddClip(std::shared_ptr<const AnimationClip> clip, std::string name);
+    /// Clips held, one state each.
     int GetClipCount() const { return static_cast<int>(m_States.size()); }
 
     /// The state of the clip of that name, or nullptr when there is none.

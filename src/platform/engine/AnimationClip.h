@@ -23,6 +23,7 @@ struct Keyframe {
 /// A value over time, straight lines between keys, held flat before the
 /// first key and after the last.
 struct AnimationCurve {
+    /// Keys in ascending time (the clip sorts them when a track is added).
     std::vector<Keyframe> keys;
 
     /// The value at a time; 0 for a curve without keys.
@@ -71,16 +72,22 @@ struct AnimationTrack {
     FloatSetter setter;
     FloatGetter getter;
 
+    /// The track drives a float through setter rather than a transform property.
     bool IsGeneric() const { return static_cast<bool>(setter); }
 };
 
 class AnimationClip {
 public:
+    /// A clip without tracks; a negative length reads as 0, Default wrap as Once.
     AnimationClip(std::string name, float lengthSeconds, WrapMode wrapMode = WrapMode::Once);
 
+    /// The name an Animation files the clip under unless given another.
     const std::string& Name() const { return m_Name; }
+    /// Seconds.
     float Length() const { return m_Length; }
+    /// What playing does at the end of the length.
     WrapMode GetWrapMode() const { return m_WrapMode; }
+    /// The tracks in the order they were added.
     const std::vector<AnimationTrack>& Tracks() const { return m_Tracks; }
 
     /// Adds a track on a transform property of the object at the path.

@@ -17,7 +17,9 @@ namespace Engine {
 
 /// What a burst looks like; every field has a usable default.
 struct ParticleSettings {
+    /// Particles thrown by one Play.
     int count = 40;
+    /// Seconds each particle lives; 0 or less throws none.
     float lifetimeSeconds = 1.5f;
     /// Start speed in world units per second, chosen evenly in this range.
     float minSpeed = 3;

@@ -14,6 +14,7 @@ namespace Engine {
 class Texture {
 public:
     virtual ~Texture() = default;
+    /// Size in pixels.
     int Width() const { return m_Width; }
     int Height() const { return m_Height; }
     /// The file name without folder and extension, or a name given at making.
@@ -31,10 +32,15 @@ private:
 /// A region of a texture. `rect` is in texture pixels with the origin at the
 /// texture's lower-left corner; the pivot is a fraction of the rect.
 struct Sprite {
+    /// The texture shown; nullptr draws nothing.
     std::shared_ptr<Texture> texture;
+    /// The region shown, in texture pixels.
     Rect rect;
+    /// The image's file name without its extension, or a given name.
     std::string name;
+    /// Texture pixels per world unit.
     float pixelsPerUnit = 100;
+    /// The point of the rect at the object's position, as a fraction of its size.
     Vec2 pivot{0.5f, 0.5f};
 
     /// Size in world units.
