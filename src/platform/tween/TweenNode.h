@@ -79,6 +79,7 @@ public:
     /// Still playing: its root exists, was not killed, has not ended and still has its target.
     bool IsActive();
 
+    /// Delay, ease and rounds; set through TweenHandle before the first pass.
     TweenOptions m_Options;
     /// Called after the last round, after the pass that finished it (each
     /// round of an enclosing sequence calls it again).

@@ -28,11 +28,13 @@ public:
     /// Tints used for the states; change before the button is first drawn or pressed.
     ColorTints m_Colors;
 
+    /// Takes the graphic on its own object as the target when none was set, and tints it.
     void Awake() override;
     void Start() override;
 
     /// Calls listener on every click, in the order listeners were added.
     void AddClickListener(std::function<void()> listener);
+    /// Drops every listener (a click being handled still calls the ones it started with).
     void RemoveAllClickListeners() { m_ClickListeners.clear(); }
 
     /// The button's own switch and every canvas group above it allow interaction.

@@ -46,8 +46,10 @@ public:
     /// Registers the canvas with the interface service and places it.
     void Awake() override;
 
+    /// Root canvases draw in ascending order; equal orders in the order they were made.
     int GetSortingOrder() const { return m_SortingOrder; }
     void SetSortingOrder(int order) { m_SortingOrder = order; }
+    /// How the canvas maps to the screen; changing it places the canvas again at once.
     RenderMode GetRenderMode() const { return m_RenderMode; }
     void SetRenderMode(RenderMode mode);
     /// The camera the canvas is drawn with (screen space with a camera, world

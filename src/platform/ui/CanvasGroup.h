@@ -19,6 +19,7 @@ public:
 
     UiKind Kind() const override { return UiKind::CanvasGroup; }
 
+    /// Multiplies the alpha of every graphic below.
     float GetAlpha() const { return m_Alpha; }
     /// Clamped to 0..1 (not-a-number reads as 0).
     void SetAlpha(float alpha) { m_Alpha = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f); }

@@ -29,6 +29,7 @@ public:
     /// Gives the object a rectangle transform if it has none.
     void Awake() override;
 
+    /// The colour the game sets (tweened by Tween::Fade); drawn times the tint.
     Color GetColor() const { return m_Color; }
     void SetColor(Color color) { m_Color = color; }
     /// A colour multiplied in on top of the colour, kept apart from it so that

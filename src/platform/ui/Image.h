@@ -11,6 +11,7 @@ namespace Engine {
 
 class Image : public Graphic {
 public:
+    /// The sprite shown, shared with its loader; nullptr fills the rectangle with the colour.
     const std::shared_ptr<Sprite>& GetSprite() const { return m_Sprite; }
     void SetSprite(std::shared_ptr<Sprite> sprite) { m_Sprite = std::move(sprite); }
 

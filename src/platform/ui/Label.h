@@ -16,13 +16,16 @@ namespace Engine {
 
 class Label : public Graphic {
 public:
+    /// The text as written, markup included; a change lays the label out again on its next draw.
     const std::string& GetText() const { return m_Text; }
     void SetText(std::string text);
     /// Text size in canvas units (a <size=N> tag overrides it inside the tag).
     int GetFontSize() const { return m_FontSize; }
     void SetFontSize(int size);
+    /// Bold for the whole text (a <b> tag makes a part bold).
     bool GetBold() const { return m_Bold; }
     void SetBold(bool bold);
+    /// Where the block of lines sits in the rectangle, and each line across it.
     TextAnchor GetAlignment() const { return m_Alignment; }
     void SetAlignment(TextAnchor alignment) { m_Alignment = alignment; }
     /// Break lines at spaces to fit the rectangle's width (a word wider than

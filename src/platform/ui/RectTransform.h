@@ -28,10 +28,13 @@ public:
     /// The rectangle transform of an object, added when it has none.
     static RectTransform& Of(Object& object);
 
+    /// Lower-left anchor as a fraction of the parent rectangle (the anchored position is kept).
     Vec2 GetAnchorMin() const { return m_AnchorMin; }
     void SetAnchorMin(Vec2 anchor);
+    /// Upper-right anchor as a fraction of the parent rectangle.
     Vec2 GetAnchorMax() const { return m_AnchorMax; }
     void SetAnchorMax(Vec2 anchor);
+    /// The point of the rectangle, as a fraction of its size, that the anchored position places.
     Vec2 GetPivot() const { return m_Pivot; }
     void SetPivot(Vec2 pivot);
     /// The pivot's offset from the anchor reference point, in parent units.

@@ -38,6 +38,7 @@ public:
     RectTransform* GetViewport() const { return m_Viewport.Get(); }
     void SetViewport(RectTransform* viewport) { m_Viewport = viewport; }
 
+    /// Where the content stands between its ends along x (0 left, 1 right) or y (0 bottom, 1 top).
     float GetHorizontalNormalizedPosition() const { return NormalizedPosition(0); }
     /// Clamped to 0..1 (not-a-number is ignored); stops any coasting along that axis.
     void SetHorizontalNormalizedPosition(float value) { SetNormalizedPosition(value, 0); }

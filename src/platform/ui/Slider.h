@@ -17,6 +17,7 @@ public:
     /// Applies the value to the fill set while the tree was built.
     void Awake() override;
 
+    /// The filled fraction, 0..1.
     float GetValue() const { return m_Value; }
     /// Clamped to 0..1 (not-a-number reads as 0); moves the fill at once.
     void SetValue(float value);
