@@ -88,6 +88,20 @@ TEST_F(ScreenFlow, LoadsDuringOneFadeSwitchOnceToTheSceneNamedLast)
     EXPECT_EQ(LoadedSceneNames(), (std::vector<std::string>{"C"}));
 }
 
+TEST_F(ScreenFlow, LoadAfterTheCoverEndedButBeforeTheSceneArrivedStillSwitches)
+{
+    OpenMain("A");
+    Manager::Load("B", 1);
+    Step(4);
+    ASSERT_EQ(Object().GetState(), State::SCENE_LOADING);
+    Manager::Load("C", 2);
+    Settle();
+    EXPECT_EQ(journal, (Journal{"A.OnHidden", "B.OnActive(1)", "B.OnHidden", "C.OnActive(2)", "C.OnShown"}));
+    EXPECT_EQ(LoadedSceneNames(), (std::vector<std::string>{"C"}));
+    EXPECT_EQ(Manager::MainController(), Screen("C"));
+    EXPECT_EQ(Object().GetState(), State::SHIELD_OFF);
+}
+
 TEST_F(ScreenFlow, ScreenWithoutACanvasIsReportedAndStillOpened)
 {
     world.RegisterScene("Flat", [this](Engine::Scene& scene) {

@@ -287,7 +287,10 @@ void Manager::OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMode mode)
     state.mainController = handle;
     if (state.mainSceneName.empty())
         state.mainSceneName = scene.Name();
-    managerObject->FadeInScene();
+    // A Load made after the cover completed is covering the display again: its
+    // switch follows, and uncovering now would cut that fade short and lose it.
+    if (managerObject->GetState() != ManagerObject::State::SHIELD_FADE_OUT)
+        managerObject->FadeInScene();
 }
 
 void Manager::Reload()
