@@ -7,6 +7,9 @@
 #include <limits>
 #include <variant>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -232,6 +235,54 @@ TEST_F(KeyValueStoreTest, AStoreInMemoryWorksButIsNotDurable)
     EXPECT_FALSE(store->Flush());
     EXPECT_TRUE(capture.Lines().empty());
     EXPECT_EQ(store->GetString("k"), "v");
+}
+
+TEST_F(KeyValueStoreTest, AStoreOpenInAnotherProcessIsReadButNeverWritten)
+{
+    {
+        auto store = OpenStore();
+        store->SetString("record", "theirs");
+        ASSERT_TRUE(store->Flush());
+    }
+    int opened[2];
+    int release[2];
+    ASSERT_EQ(::pipe(opened), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Holds the store open until the parent closes its end of `release`.
+        auto store = OpenStore();
+        const char ready = store->IsDurable() ? 'y' : 'n';
+        [[maybe_unused]] const auto written = ::write(opened[1], &ready, 1);
+        char ignored;
+        ::close(release[1]);
+        [[maybe_unused]] const auto read = ::read(release[0], &ignored, 1);
+        ::_exit(0);
+    }
+    ::close(opened[1]);
+    ::close(release[0]);
+    char ready = 0;
+    ASSERT_EQ(::read(opened[0], &ready, 1), 1);
+    EXPECT_EQ(ready, 'y');
+
+    {
+        Engine::Log::Capture capture;
+        auto second = OpenStore();
+        EXPECT_FALSE(second->IsDurable());
+        EXPECT_EQ(capture.Count(Level::Error, m_File.string() + " is in use by another process"), 1);
+        EXPECT_EQ(second->GetString("record"), "theirs");
+        second->SetString("record", "ours");
+        EXPECT_FALSE(second->Flush());
+    }
+
+    ::close(release[1]);
+    ::close(opened[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    auto reopened = OpenStore();
+    EXPECT_TRUE(reopened->IsDurable());
+    EXPECT_EQ(reopened->GetString("record"), "theirs");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/engine/KeyValueStore.h"
 
+#include <cerrno>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -321,11 +322,43 @@ std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file
     return aside;
 }
 
+/// Locks "<file>.lock" so that a second process cannot write the store beside
+/// this one: SQLite alone would let both commit, each over the other's values.
+/// The lock is a POSIX record lock, held by this process until the descriptor
+/// closes. Returns the locked descriptor; -1 when no lock file can be made there
+/// (the store goes on without one, and opening it reports any trouble); nothing
+/// when another process holds the lock.
+std::optional<int> LockStore(const std::filesystem::path& file)
+{
+    const int descriptor = ::open(WithSuffix(file, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+        return -1;
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (::fcntl(descriptor, F_SETLK, &whole) == 0)
+        return descriptor;
+    const int error = errno;
+    ::close(descriptor);
+    if (error == EACCES || error == EAGAIN)
+        return std::nullopt;
+    return -1;
+}
+
 } // namespace
 
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& file)
 {
     const std::string name = file.string();
+    const std::optional<int> lock = LockStore(file);
+    if (!lock) {
+        // Read what the other process last committed, but never write over it.
+        Attempt attempt = TryOpen(file);
+        Log::ErrorFormat("store {} is in use by another process; this run reads its values and keeps its changes in memory only", name);
+        auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(nullptr, file, -1));
+        store->m_Values = std::move(attempt.values);
+        return store;
+    }
     const bool existed = Exists(file);
     Attempt attempt = TryOpen(file);
     if (attempt.failure == Failure::Damaged && existed) {
@@ -335,7 +368,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
             Log::ErrorFormat("store {} cannot be read ({}) and cannot be kept aside ({}); it is left untouched and this run "
                              "keeps its values in memory only",
                              name, attempt.reason, error);
-            return std::unique_ptr<KeyValueStore>(new KeyValueStore(nullptr, file));
+            return std::unique_ptr<KeyValueStore>(new KeyValueStore(nullptr, file, *lock));
         }
         Log::ErrorFormat("store {} cannot be read ({}); it was kept aside as {} and a fresh store was made", name, attempt.reason,
                          aside->string());
@@ -343,26 +376,31 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     }
     if (attempt.failure != Failure::None) {
         Log::ErrorFormat("store {} cannot be used ({}); this run keeps its values in memory only", name, attempt.reason);
-        auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(nullptr, file));
+        auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(nullptr, file, *lock));
         store->m_Values = std::move(attempt.values);
         return store;
     }
-    auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(attempt.db.release(), file));
+    auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(attempt.db.release(), file, *lock));
     store->m_Values = std::move(attempt.values);
     return store;
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory()
 {
-    return std::unique_ptr<KeyValueStore>(new KeyValueStore(nullptr, {}));
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(nullptr, {}, -1));
 }
 
-KeyValueStore::KeyValueStore(sqlite3* db, std::filesystem::path file) : m_Db(db), m_File(std::move(file)) {}
+KeyValueStore::KeyValueStore(sqlite3* db, std::filesystem::path file, int lockDescriptor)
+    : m_Db(db), m_File(std::move(file)), m_LockDescriptor(lockDescriptor)
+{
+}
 
 KeyValueStore::~KeyValueStore()
 {
     Flush();
     sqlite3_close_v2(m_Db);
+    if (m_LockDescriptor >= 0)
+        ::close(m_LockDescriptor);
 }
 
 template <class T>

@@ -31,8 +31,10 @@ public:
     /// failed integrity check) is renamed to "<name>.damaged-<UTC time>" (with a
     /// number added rather than overwrite an earlier one) and a fresh store is
     /// made, with an error line naming both files. If no file can be made there,
-    /// or the file is in use by another process, the store lives in memory only
-    /// (see IsDurable()), with an error line. The caller owns the store.
+    /// the store lives in memory only (see IsDurable()), with an error line. A
+    /// store open in another process (which holds a lock on "<file>.lock") is
+    /// read but lives in memory only, with an error line, so that the two never
+    /// commit over each other. The caller owns the store.
     static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
 
     /// Makes a store that lives in memory only; nothing is ever written to disk.
@@ -80,7 +82,7 @@ public:
 private:
     using Value = std::variant<std::string, int, float>;
 
-    KeyValueStore(sqlite3* db, std::filesystem::path file);
+    KeyValueStore(sqlite3* db, std::filesystem::path file, int lockDescriptor);
 
     template <class T>
     T Get(std::string_view key, T defaultValue) const;
@@ -91,6 +93,9 @@ private:
     sqlite3* m_Db;
     /// The file, for messages.
     std::filesystem::path m_File;
+    /// Holds this process's lock on "<file>.lock", which keeps other processes
+    /// off the file, or -1 when there is none.
+    int m_LockDescriptor;
     std::map<std::string, Value, std::less<>> m_Values;
     /// Keys changed or deleted since the last successful flush.
     std::set<std::string, std::less<>> m_Dirty;
