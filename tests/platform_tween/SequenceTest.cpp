@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,31 @@ TEST_F(SequenceTest, TweensThatCannotJoinAreRefusedWithAClearLine)
     Steps(3);
     EXPECT_EQ(HandX(), 4);
     EXPECT_FALSE(endlessInside.IsActive()) << "the nested tween played once";
+}
+
+TEST_F(SequenceTest, ATweenNestedFromASetterDuringThePassIsTakenSafely)
+{
+    // Made before the pass, in this order: the tween whose setter builds, the sequence, the tween it takes.
+    std::optional<Sequence> sequence;
+    TweenHandle taken;
+    Tween::To(
+        m_Other, [](Object& object) { return object.GetTransform().Position().y; },
+        [&](Object& object, float y) {
+            object.GetTransform().SetPosition({0, y, 0});
+            if (taken.Node()) {
+                sequence->Append(taken);
+                taken = {};
+            }
+        },
+        1.0f, 1);
+    sequence = Sequence::Create().OnComplete(Record("sequence"));
+    taken = Tween::MoveX(m_HandTransform, 4, 0.5f).SetEase(Ease::Linear);
+    Steps(1);
+    EXPECT_FLOAT_EQ(HandX(), 2) << "played once, by the sequence";
+    Steps(1);
+    EXPECT_EQ(HandX(), 4);
+    EXPECT_EQ(m_Calls, std::vector<std::string>{"sequence"});
+    EXPECT_EQ(m_Runtime.Service<TweenManager>().RunningCount(), 1) << "only the tween with the setter";
 }
 
 } // namespace

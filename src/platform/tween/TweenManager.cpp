@@ -42,7 +42,9 @@ std::shared_ptr<TweenNode> TweenManager::TakeForSequence(const TweenHandle& twee
         Log::ErrorFormat("Tween: cannot put a tween into a sequence: {}", problem);
         return nullptr;
     }
-    std::erase(m_Roots, node);
+    // While roots advance their list must not shift: the pass skips and drops the taken one.
+    if (!m_Advancing)
+        std::erase(m_Roots, node);
     return node;
 }
 
@@ -58,7 +60,7 @@ void TweenManager::KillAll()
 int TweenManager::RunningCount() const
 {
     return static_cast<int>(
-        std::count_if(m_Roots.begin(), m_Roots.end(), [](const auto& node) { return !node->m_Killed && !node->m_Ended; }));
+        std::count_if(m_Roots.begin(), m_Roots.end(), [](const auto& node) { return !node->m_Killed && !node->m_Ended && !node->m_Nested; }));
 }
 
 void TweenManager::Step()
@@ -70,7 +72,7 @@ void TweenManager::Step()
     const size_t count = m_Roots.size();
     for (size_t i = 0; i < count; ++i) {
         const std::shared_ptr<TweenNode> node = m_Roots[i];
-        if (node->m_Killed)
+        if (node->m_Killed || node->m_Nested)
             continue;
         const double seconds = now - node->m_SteppedTo;
         node->m_SteppedTo = now;
@@ -84,6 +86,8 @@ void TweenManager::Step()
     // callback checks its sequence.
     std::vector<std::shared_ptr<TweenNode>> dropped;
     std::erase_if(m_Roots, [&dropped](const std::shared_ptr<TweenNode>& node) {
+        if (node->m_Nested)
+            return true;
         if (!node->m_Killed && !node->m_Ended)
             return false;
         dropped.push_back(node);

@@ -26,6 +26,7 @@ class TweenManager {
 public:
     /// Hooks into the current runtime's tween pass.
     TweenManager();
+    /// Leaves the tween pass; tweens still running go with it, uncompleted.
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;

@@ -29,7 +29,9 @@ public:
         Handle<Camera> camera;
     };
 
+    /// Not hooked into any runtime until Of attaches it.
     UiSystem() = default;
+    /// Leaves the input pass of the runtime it was attached to.
     ~UiSystem();
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
