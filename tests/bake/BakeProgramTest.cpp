@@ -110,6 +110,19 @@ TEST(BakeProgram, RefusedDrawingWritesNothingAndKeepsTheEarlierBake)
     EXPECT_EQ(nlohmann::json::parse(in)["source"], "02-fixture.svg");
 }
 
+TEST(BakeProgram, AFileNameThatIsNotUtf8IsRefusedWithAMessage)
+{
+    TempFolder temp;
+    const fs::path out = temp.Path() / "assets";
+    const fs::path drawing = temp.Path() / "02-caf\xe9.svg";
+    fs::copy_file(DataFile("02-fixture.svg"), drawing);
+    const BakerRun run = RunBaker(temp, Quoted(drawing) + " --out " + Quoted(out));
+    EXPECT_EQ(run.m_ExitCode, 1) << run.m_Errors;
+    EXPECT_NE(run.m_Errors.find("must be UTF-8"), std::string::npos) << run.m_Errors;
+    EXPECT_EQ(Entries(out / "Levels"), std::vector<std::string>{});
+    EXPECT_EQ(Entries(out / "Lines"), std::vector<std::string>{});
+}
+
 TEST(BakeProgram, RefusesUnusableCommandLinesAndOutputs)
 {
     TempFolder temp;

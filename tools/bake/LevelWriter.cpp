@@ -72,6 +72,18 @@ void WriteText(const std::filesystem::path& file, const std::string& text)
         throw BakeError("cannot write " + file.string());
     }
 }
+// The manifest as written to disk. Made before anything is staged, so that a
+// name the JSON writer refuses (bytes that are not UTF-8) writes nothing.
+std::string ManifestText(const BakedLevel& level)
+{
+    try {
+        return LevelManifest(level).dump(1, '\t') + "\n";
+    } catch (const nlohmann::json::exception& error) {
+        throw BakeError(level.m_Source + ": the level manifest cannot be written (" + error.what() +
+                        "); the file name and the ids in the drawing must be UTF-8");
+    }
+}
+
 // Removes a failed write's files and puts the previous bake back if it had
 // already been moved aside.
 void Unstage(const std::filesystem::path& folder, const std::filesystem::path& staging,
@@ -144,6 +156,7 @@ void WriteLevel(const BakedLevel& level, const std::filesystem::path& outRoot)
     const fs::path staging = HiddenSibling(folder, ".new-" + suffix);
     const fs::path stagingLine = HiddenSibling(lineFile, ".new-" + suffix);
     const fs::path retired = HiddenSibling(folder, ".old-" + suffix);
+    const std::string manifest = ManifestText(level);
     try {
         fs::create_directories(staging);
         fs::create_directories(lineFile.parent_path());
@@ -159,7 +172,7 @@ void WriteLevel(const BakedLevel& level, const std::filesystem::path& outRoot)
         level.m_Finished.m_Image.WritePng(staging / FINISHED_FILE);
         level.m_LineDrawing.m_Image.WritePng(staging / LINE_FILE);
         level.m_LineDrawing.m_Image.WritePng(stagingLine);
-        WriteText(staging / MANIFEST_NAME, LevelManifest(level).dump(1, '\t') + "\n");
+        WriteText(staging / MANIFEST_NAME, manifest);
 
         if (fs::exists(folder)) {
             fs::rename(folder, retired);
