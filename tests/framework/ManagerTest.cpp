@@ -153,6 +153,42 @@ TEST_F(ScreenFlow, CloseReFocusesTheScreenBelowAfterTheHideAndUnloadsTheScene)
     EXPECT_EQ(LoadedSceneNames(), (std::vector<std::string>{"A"}));
 }
 
+TEST_F(ScreenFlow, ScreenAddedWhileTheOneBelowClosesStaysOpen)
+{
+    OpenMain("A");
+    OpenStacked("B");
+    Manager::Close();
+    Manager::Add("C", {}, Note("C.onShown"));
+    Settle();
+    EXPECT_EQ(journal, (Journal{"C.OnActive()", "B.OnHidden", "C.OnShown", "C.onShown"}))
+        << "no OnReFocus: the screen in front did not change";
+    EXPECT_EQ(LoadedSceneNames(), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(Manager::stackCount(), 2);
+    EXPECT_EQ(Manager::TopController(), Screen("C"));
+
+    journal.clear();
+    Manager::Close();
+    Settle();
+    EXPECT_EQ(journal, (Journal{"C.OnHidden", "A.OnReFocus"}));
+    EXPECT_EQ(LoadedSceneNames(), (std::vector<std::string>{"A"}));
+}
+
+TEST_F(ScreenFlow, HideOfAScreenThatIsNotStackedUnloadsNothing)
+{
+    OpenMain("A");
+    OpenStacked("B");
+    Manager::SetLoadingSceneName("C");
+    Step();
+    Manager::LoadingAnimation(true);
+    journal.clear();
+    Screen("C")->Hide();
+    Settle();
+    EXPECT_EQ(journal, (Journal{"C.OnHidden"}));
+    EXPECT_EQ(Manager::stackCount(), 2);
+    EXPECT_EQ(Manager::TopController(), Screen("B"));
+    EXPECT_NE(Screen("B"), nullptr);
+}
+
 TEST_F(ScreenFlow, TwoAddsBeforeEitherLoadsGiveEachSceneItsOwnRecord)
 {
     OpenMain("A");

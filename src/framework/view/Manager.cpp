@@ -1,5 +1,6 @@
 #include "framework/view/Manager.h"
 
+#include <cstddef>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -86,14 +87,26 @@ void ActivateBelow(ManagerState& state, size_t index, bool active)
         below->GetObject().SetActive(active);
 }
 
+/// Index of the topmost entry that matches; the stack's size when none does.
+template <class Matches>
+size_t IndexFromTop(const ManagerState& state, Matches matches)
+{
+    for (size_t i = state.controllerStack.size(); i-- > 0;)
+        if (matches(state.controllerStack[i]))
+            return i;
+    return state.controllerStack.size();
+}
+
+/// Index of the controller's entry, searched from the top; the stack's size when it is not there.
+size_t IndexOf(const ManagerState& state, const Controller* controller)
+{
+    return IndexFromTop(state, [controller](const StackEntry& entry) { return entry.controller.Get() == controller; });
+}
+
 /// The screen below the given controller, counted from the top of the stack.
 void ActivatePreviousController(ManagerState& state, Controller* controller, bool active)
 {
-    for (size_t i = state.controllerStack.size(); i-- > 0;)
-        if (state.controllerStack[i].controller.Get() == controller) {
-            ActivateBelow(state, i, active);
-            return;
-        }
+    ActivateBelow(state, IndexOf(state, controller), active);
 }
 
 /// The screen below the top entry.
@@ -103,15 +116,13 @@ void ActivatePreviousController(ManagerState& state, bool active)
         ActivateBelow(state, state.controllerStack.size() - 1, active);
 }
 
-/// Pops the top entry and asks the engine to unload its scene.
-void Unload(ManagerState& state)
+/// Removes the entry at index and asks the engine to unload its scene.
+void Unload(ManagerState& state, size_t index)
 {
-    if (state.controllerStack.empty())
-        return;
-    const StackEntry entry = state.controllerStack.back();
-    state.controllerStack.pop_back();
-    if (entry.scene.IsValid())
-        Engine::Runtime::Current().Scenes().UnloadSceneAsync(entry.scene);
+    const Engine::SceneRef scene = state.controllerStack[index].scene;
+    state.controllerStack.erase(state.controllerStack.begin() + static_cast<std::ptrdiff_t>(index));
+    if (scene.IsValid())
+        Engine::Runtime::Current().Scenes().UnloadSceneAsync(scene);
 }
 
 bool SceneIsKnown(const std::string& sceneName, const char* operation)
@@ -177,7 +188,7 @@ void Manager::Close()
     Controller* top = state.controllerStack.back().controller.Get();
     // A scene without a controller has no transition to wait for: it goes at once.
     if (!top) {
-        Unload(state);
+        Unload(state, state.controllerStack.size() - 1);
         return;
     }
     managerObject->ShieldOn();
@@ -208,14 +219,23 @@ void Manager::OnHidden(Controller* controller)
     ManagerState& state = Instance();
     if (!controller)
         return;
+    // The closing screen is normally the top entry, but a screen added while it
+    // closed lies above it and stays; a screen that is not stacked unloads nothing.
+    // Its entry is found again by scene after calling out, which may change the stack.
+    const size_t index = IndexOf(state, controller);
+    const Engine::SceneRef scene = index < state.controllerStack.size() ? state.controllerStack[index].scene : Engine::SceneRef{};
     const Callback onHidden = controller->GetData().onHidden;
     controller->OnHidden();
     if (onHidden)
         onHidden();
-    Unload(state);
-    if (!state.controllerStack.empty())
-        if (Controller* top = state.controllerStack.back().controller.Get())
-            top->OnReFocus();
+    const size_t entry = IndexFromTop(state, [scene](const StackEntry& e) { return scene.IsValid() && e.scene == scene; });
+    if (entry < state.controllerStack.size()) {
+        const bool wasTop = entry + 1 == state.controllerStack.size();
+        Unload(state, entry);
+        if (wasTop && !state.controllerStack.empty())
+            if (Controller* top = state.controllerStack.back().controller.Get())
+                top->OnReFocus();
+    }
     if (ManagerObject* managerObject = state.object.Get())
         managerObject->ShieldOff();
 }
