@@ -1,5 +1,7 @@
 #include "framework/view/SceneDefaultAnimation.h"
 
+#include <utility>
+
 #include "framework/view/Manager.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Runtime.h"
@@ -46,93 +48,50 @@ Engine::Vec2 SceneDefaultAnimation::ScreenSize()
     return {static_cast<float>(device.screenWidth), static_cast<float>(device.screenHeight)};
 }
 
-void SceneDefaultAnimation::HideBeforeShowing()
+std::pair<Engine::Vec2, Engine::Vec2> SceneDefaultAnimation::ShowValues()
 {
     const Engine::Vec2 size = ScreenSize();
-    Engine::RectTransform* rect = OwnRect();
+    const Engine::RectTransform* rect = OwnRect();
+    const float y = rect ? rect->GetAnchoredPosition().y : 0;
     switch (m_AnimationType) {
     case AnimationType::None:
         break;
     case AnimationType::Fade:
-        if (Engine::CanvasGroup* group = OwnGroup())
-            group->SetAlpha(0);
-        break;
     case AnimationType::Scale:
-        GetTransform().SetLocalScale({0, 0, 0});
-        break;
+        return {{0, 0}, {1, 1}};
     case AnimationType::SlideFromBottom:
-        if (rect)
-            rect->SetAnchoredPosition({0, -size.y});
-        break;
+        return {{0, -size.y}, {0, 0}};
     case AnimationType::SlideFromTop:
-        if (rect)
-            rect->SetAnchoredPosition({0, size.y});
-        break;
+        return {{0, size.y}, {0, 0}};
     case AnimationType::SlideFromLeft:
-        if (rect)
-            rect->SetAnchoredPosition({-size.x, rect->GetAnchoredPosition().y});
-        break;
+        return {{-size.x, y}, {0, y}};
     case AnimationType::SlideFromRight:
-        if (rect)
-            rect->SetAnchoredPosition({size.x, rect->GetAnchoredPosition().y});
-        break;
+        return {{size.x, y}, {0, y}};
     }
+    return {};
+}
+
+void SceneDefaultAnimation::HideBeforeShowing()
+{
+    if (m_AnimationType == AnimationType::None)
+        return;
+    // A scaled-away panel is flat in depth as well.
+    if (m_AnimationType == AnimationType::Scale)
+        GetTransform().SetLocalScale({0, 0, 0});
+    else
+        Apply(ShowValues().first);
 }
 
 void SceneDefaultAnimation::Show()
 {
-    const Engine::Vec2 size = ScreenSize();
-    const Engine::RectTransform* rect = OwnRect();
-    const float y = rect ? rect->GetAnchoredPosition().y : 0;
-    switch (m_AnimationType) {
-    case AnimationType::None:
-        Begin(State::SHOW, {}, {});
-        break;
-    case AnimationType::Fade:
-    case AnimationType::Scale:
-        Begin(State::SHOW, {0, 0}, {1, 1});
-        break;
-    case AnimationType::SlideFromBottom:
-        Begin(State::SHOW, {0, -size.y}, {0, 0});
-        break;
-    case AnimationType::SlideFromTop:
-        Begin(State::SHOW, {0, size.y}, {0, 0});
-        break;
-    case AnimationType::SlideFromLeft:
-        Begin(State::SHOW, {-size.x, y}, {0, y});
-        break;
-    case AnimationType::SlideFromRight:
-        Begin(State::SHOW, {size.x, y}, {0, y});
-        break;
-    }
+    const auto [start, end] = ShowValues();
+    Begin(State::SHOW, start, end);
 }
 
 void SceneDefaultAnimation::Hide()
 {
-    const Engine::Vec2 size = ScreenSize();
-    const Engine::RectTransform* rect = OwnRect();
-    const float y = rect ? rect->GetAnchoredPosition().y : 0;
-    switch (m_AnimationType) {
-    case AnimationType::None:
-        Begin(State::HIDE, {}, {});
-        break;
-    case AnimationType::Fade:
-    case AnimationType::Scale:
-        Begin(State::HIDE, {1, 1}, {0, 0});
-        break;
-    case AnimationType::SlideFromBottom:
-        Begin(State::HIDE, {0, 0}, {0, -size.y});
-        break;
-    case AnimationType::SlideFromTop:
-        Begin(State::HIDE, {0, 0}, {0, size.y});
-        break;
-    case AnimationType::SlideFromLeft:
-        Begin(State::HIDE, {0, y}, {-size.x, y});
-        break;
-    case AnimationType::SlideFromRight:
-        Begin(State::HIDE, {0, y}, {size.x, y});
-        break;
-    }
+    const auto [start, end] = ShowValues();
+    Begin(State::HIDE, end, start);
 }
 
 void SceneDefaultAnimation::Begin(State state, Engine::Vec2 start, Engine::Vec2 end)
@@ -153,7 +112,11 @@ void SceneDefaultAnimation::Begin(State state, Engine::Vec2 start, Engine::Vec2 
 void SceneDefaultAnimation::ApplyProgress(float progress)
 {
     const EasingFunction ease = m_State == State::SHOW ? m_ShowEase : m_HideEase;
-    const Engine::Vec2 value{ease(m_Start.x, m_End.x, progress), ease(m_Start.y, m_End.y, progress)};
+    Apply({ease(m_Start.x, m_End.x, progress), ease(m_Start.y, m_End.y, progress)});
+}
+
+void SceneDefaultAnimation::Apply(Engine::Vec2 value)
+{
     switch (m_AnimationType) {
     case AnimationType::None:
         break;

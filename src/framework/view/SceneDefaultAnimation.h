@@ -3,6 +3,8 @@
 /// object (the screen's panel) over the Manager's animation duration of real
 /// time, along its show and hide curves.
 
+#include <utility>
+
 #include "framework/view/SceneAnimation.h"
 #include "platform/engine/Math.h"
 
@@ -53,9 +55,13 @@ protected:
     void OnEndAnimation() override;
 
 private:
+    /// Values at the start and the end of the show; the hide runs from end to start.
+    std::pair<Engine::Vec2, Engine::Vec2> ShowValues();
     /// Sets the values of a run and starts it; None reports its end at once.
     void Begin(State state, Engine::Vec2 start, Engine::Vec2 end);
-    /// Height and width of the nearest canvas above, or of the display.
+    /// Puts the moved value (group alpha, scale or anchored position) on the panel.
+    void Apply(Engine::Vec2 value);
+    /// Width and height of the nearest canvas above, or of the display.
     Engine::Vec2 ScreenSize();
     Engine::RectTransform* OwnRect();
     Engine::CanvasGroup* OwnGroup();
