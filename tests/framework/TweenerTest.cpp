@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -72,12 +73,15 @@ TEST_F(TweenerRun, PlayDuringARunRestartsItFromZero)
               (std::vector<std::string>{P(0.25f), P(0.5f), P(0.75f), P(0.25f), P(0.5f), P(0.75f), P(1), "end"}));
 }
 
-TEST_F(TweenerRun, ZeroDurationAppliesOneAndEndsAtOnce)
+TEST_F(TweenerRun, DurationWithoutLengthAppliesOneAndEndsAtOnce)
 {
-    ProgressRecorder& tweener = Make(0);
-    tweener.Play();
-    world.StepFrames(3, STEP);
-    EXPECT_EQ(tweener.journal, (std::vector<std::string>{P(1), "end"}));
+    for (const float duration : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(duration);
+        ProgressRecorder& tweener = Make(duration);
+        tweener.Play();
+        world.StepFrames(3, STEP);
+        EXPECT_EQ(tweener.journal, (std::vector<std::string>{P(1), "end"}));
+    }
 }
 
 TEST_F(TweenerRun, LongFrameClampsTheProgressToOne)

@@ -47,8 +47,9 @@ void Tweener::UpdateProgress()
 {
     if (!m_IsPlaying)
         return;
-    // A run without length is complete at once; dividing by it would give no progress value.
-    if (m_AnimationDuration <= 0) {
+    // A run without length (none, negative or not a number) is complete at once;
+    // dividing by it would give no progress value and the run would never end.
+    if (!(m_AnimationDuration > 0)) {
         ApplyProgress(1);
         Stop(true);
         return;
