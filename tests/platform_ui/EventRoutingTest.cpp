@@ -281,6 +281,42 @@ TEST_F(EventRouting, AWidgetDestroyedOnPressGetsNoMoreEvents)
     EXPECT_EQ(Collapsed(journal), (Journal{"Down", "List.BeginDrag", "List.Drag", "List.EndDrag"}));
 }
 
+TEST_F(EventRouting, AReleaseMissedWhileTheEventSystemWasOffEndsThePressWithoutAClick)
+{
+    Canvas& canvas = MakeCanvas("Canvas");
+    Listen(MakeImage(canvas.GetObject(), "Button", {100, 100, 100, 100}).GetObject(), "Button");
+    Listen(MakeImage(canvas.GetObject(), "Other", {400, 400, 100, 100}).GetObject(), "Other");
+    struct Case {
+        const char* name;
+        bool pressWhenBack;
+    };
+    const Case cases[] = {
+        {"back on an idle frame", false},
+        {"back on the frame of a new press", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        world.PointerDown({150, 150});
+        world.Step();
+        eventSystem->SetEnabled(false);
+        world.PointerUp({150, 150});
+        world.Step();
+        eventSystem->SetEnabled(true);
+        if (c.pressWhenBack)
+            world.PointerDown({450, 450});
+        world.Step();
+        if (!c.pressWhenBack) {
+            EXPECT_EQ(journal, (Journal{"Button.Down", "Button.Up"})) << "the press ends as soon as the system is back";
+            world.PointerDown({450, 450});
+            world.Step();
+        }
+        world.PointerUp({450, 450});
+        world.Step();
+        EXPECT_EQ(journal, (Journal{"Button.Down", "Button.Up", "Other.Down", "Other.Up", "Other.Click"}));
+    }
+}
+
 TEST_F(EventRouting, EventSystemCurrentIsTheFirstEnabledOne)
 {
     EXPECT_EQ(EventSystem::Current(), eventSystem);

@@ -70,6 +70,11 @@ PointerEventData EventSystem::EventData(Vec2 position, Vec2 delta) const
 void EventSystem::Process(const Input& input)
 {
     const Vec2 position = input.PointerPosition();
+    if (m_Tracking && !input.PointerHeld() && !input.PointerReleased()) {
+        // The release came while this system was off or not in charge.
+        EndMissedGesture();
+        return;
+    }
     if (input.PointerReleased() && input.PointerHeld()) {
         // Released and pressed again within one frame.
         if (m_Tracking)
@@ -85,10 +90,16 @@ void EventSystem::Process(const Input& input)
         PointerUp(position);
 }
 
+void EventSystem::EndMissedGesture()
+{
+    m_EligibleForClick = false;
+    PointerUp(m_LastPosition);
+}
+
 void EventSystem::PointerDown(Vec2 position)
 {
     if (m_Tracking)
-        PointerUp(m_LastPosition);
+        EndMissedGesture();
     m_Tracking = true;
     m_Dragging = false;
     m_EligibleForClick = true;

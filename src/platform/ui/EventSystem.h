@@ -5,7 +5,8 @@
 /// object that handles the event (EventHandlers.h). A drag goes to the first
 /// drag handler at or above the pressed widget, and starts only once the
 /// pointer is m_PixelDragThreshold pixels or more from where it went down;
-/// once a drag has started, the press gives no click.
+/// once a drag has started, the press gives no click. A press whose release
+/// came while the system was off ends, without a click, when it is back.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
@@ -38,6 +39,8 @@ private:
     void PointerDown(Vec2 position);
     void PointerMove(Vec2 position);
     void PointerUp(Vec2 position);
+    /// Ends a press whose release was never seen: up and end of drag, no click.
+    void EndMissedGesture();
     PointerEventData EventData(Vec2 position, Vec2 delta) const;
 
     bool m_Tracking = false;
