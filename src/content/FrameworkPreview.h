@@ -10,7 +10,9 @@ class Runtime;
 
 namespace Content {
 
+/// Scene of the preview's main screen.
 inline constexpr const char* PREVIEW_MAIN_SCENE_NAME = "PreviewMain";
+/// Scene of the screen stacked on it.
 inline constexpr const char* PREVIEW_POPUP_SCENE_NAME = "PreviewPopup";
 /// Real time from the start of the preview to the request for the popup.
 inline constexpr float PREVIEW_POPUP_DELAY_SECONDS = 1.5f;

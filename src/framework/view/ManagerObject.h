@@ -73,6 +73,7 @@ public:
 
     /// The shield is up (raised or fading).
     bool Active() const { return m_Active; }
+    /// What the shield is doing now.
     State GetState() const { return m_State; }
 
     /// Curve of the fade that uncovers a new main screen.

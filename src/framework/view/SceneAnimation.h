@@ -33,7 +33,9 @@ public:
     /// The screen this transition belongs to.
     Controller* GetController() const { return m_Controller.Get(); }
     void SetController(Controller* controller);
+    /// The request waiting for its frames; IDLE once the show or hide has begun.
     StartState GetStartState() const { return m_StartState; }
+    /// Frames counted since the pending request.
     int GetFrameCounter() const { return m_FrameCounter; }
 
 protected:

@@ -36,8 +36,11 @@ public:
     /// Fixes the duration from the Manager's animation duration and resolves the curves.
     void Awake() override;
 
+    /// Which run is in progress; IDLE between runs.
     State GetState() const { return m_State; }
+    /// Value at progress 0 of the last run begun.
     Engine::Vec2 GetStartValue() const { return m_Start; }
+    /// Value at progress 1 of the last run begun.
     Engine::Vec2 GetEndValue() const { return m_End; }
 
     /// Kind of transition; the scene may choose another.

@@ -23,6 +23,7 @@ public:
     /// for the current one, from the bar's left edge. An index that matches no
     /// tab gives every tab one unit.
     void SetCurrentTab(int index);
+    /// The index last given to SetCurrentTab.
     int GetCurrentTabIndex() const { return m_CurrentTabIndex; }
 
 private:

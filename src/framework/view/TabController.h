@@ -50,6 +50,7 @@ public:
 
     /// The current page, or nullptr.
     TabSubController* Current() const;
+    /// Index of the current page.
     int GetCurrentTabIndex() const { return m_CurrentTabIndex; }
     /// The pages in order.
     std::vector<TabSubController*> GetSubControllers() const;
