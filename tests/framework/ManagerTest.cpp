@@ -387,6 +387,17 @@ TEST_F(ScreenFlow, MainScreenWithItsOwnCameraSwitchesTheBackgroundCameraOffUntil
     EXPECT_TRUE(background->ActiveSelf()) << "the old screen's camera went with its scene";
 }
 
+TEST_F(ScreenFlow, SwitchBetweenTwoScreensWithCamerasKeepsTheBackgroundCameraOff)
+{
+    RegisterScreen("Lit", {.withCamera = true});
+    RegisterScreen("AlsoLit", {.withCamera = true});
+    Engine::Object* background = Object().GetObject().FindChild("BgCamera");
+    ASSERT_NE(background, nullptr);
+    OpenMain("Lit");
+    OpenMain("AlsoLit");
+    EXPECT_FALSE(background->ActiveSelf());
+}
+
 class LoadingScreen : public ScreenFlow {
 protected:
     void SetUp() override
