@@ -277,7 +277,7 @@ float Tweener::easeOutBounce(float start, float end, float value)
         const float v = x - 1.5f / 2.75f;
         return start + c * (BOUNCE_FACTOR * v * v + 0.75f);
     }
-    // This breakpoint is compared in double precision, as the curve has always done.
+    // The curve defines this breakpoint as the double-precision quotient 2.5 / 2.75.
     if (static_cast<double>(x) < 2.5 / 2.75) {
         const float v = x - 2.25f / 2.75f;
         return start + c * (BOUNCE_FACTOR * v * v + 0.9375f);
