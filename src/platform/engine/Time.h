@@ -29,7 +29,6 @@ public:
     static constexpr double MAXIMUM_DELTA_SECONDS = 1.0 / 3.0;
 
     double GameTimePrecise() const { return m_GameTime; }
-    double UnscaledTimePrecise() const { return m_UnscaledTime; }
     double RealTimePrecise() const;
 
 private:
