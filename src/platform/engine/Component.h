@@ -37,6 +37,7 @@ public:
     /// The application lost (true) or regained (false) the foreground.
     virtual void OnApplicationPause(bool /*paused*/) {}
 
+    /// The object this component is attached to, its transform and runtime.
     Object& GetObject() const { return *m_Object; }
     Transform& GetTransform() const;
     Runtime& GetRuntime() const;
@@ -50,6 +51,7 @@ public:
     /// Starts a routine owned by this component; it runs at once up to its
     /// first wait and ends when it returns, is stopped, or the component goes.
     RoutineId StartRoutine(Routine routine);
+    /// Stops one routine of this component, or all of them; safe from inside a routine.
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
 
@@ -65,6 +67,7 @@ public:
 
     /// Requests destruction of this component alone.
     void Destroy();
+    /// Destruction was requested (the component may still be in memory this frame).
     bool IsDestroyed() const { return m_Destroyed; }
     std::shared_ptr<const Liveness> LivenessToken() const { return m_Life; }
 

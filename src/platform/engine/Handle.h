@@ -33,6 +33,7 @@ public:
 
     /// The target, or nullptr once it is destroyed (or when never set).
     T* Get() const { return m_Life && m_Life->alive ? m_Target : nullptr; }
+    /// Access to the target; check the handle first, it may be empty.
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

@@ -27,6 +27,7 @@ public:
     bool KeyDown(Key key) const { return m_KeyDown[Index(key)]; }
     bool KeyHeld(Key key) const { return m_KeyHeld[Index(key)]; }
 
+    /// Queue events for the next input pass (backends and test scripts).
     void QueuePointerDown(Vec2 position) { m_Queue.push_back({EventKind::PointerDown, position, Key::COUNT}); }
     void QueuePointerMove(Vec2 position) { m_Queue.push_back({EventKind::PointerMove, position, Key::COUNT}); }
     void QueuePointerUp(Vec2 position) { m_Queue.push_back({EventKind::PointerUp, position, Key::COUNT}); }

@@ -33,10 +33,13 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
+    /// The object's name; places and pieces are found by it.
     const std::string& Name() const { return m_Name; }
     void SetName(std::string name) { m_Name = std::move(name); }
+    /// A label for lookups ("MainCamera" marks the main camera).
     const std::string& Tag() const { return m_Tag; }
     void SetTag(std::string tag) { m_Tag = std::move(tag); }
+    /// The layer, which cameras select what to draw by (see Layers).
     int Layer() const { return m_Layer; }
     void SetLayer(int layer) { m_Layer = layer; }
 
@@ -47,11 +50,13 @@ public:
     /// Shows or hides the object and its subtree.
     void SetActive(bool active);
 
+    /// Where the object sits; lives as long as the object.
     Transform& GetTransform() { return m_Transform; }
     const Transform& GetTransform() const { return m_Transform; }
 
     /// The parent, or nullptr for a scene root or a detached tree.
     Object* Parent() const { return m_Parent; }
+    /// Children in order; the parent owns them.
     int ChildCount() const { return static_cast<int>(m_Children.size()); }
     Object* Child(int index) const { return m_Children[static_cast<size_t>(index)].get(); }
     /// Position among the parent's children (or among the scene's roots).
@@ -91,6 +96,7 @@ public:
     /// The first T on this object or one of its ancestors.
     template <class T>
     T* GetComponentInParent() const;
+    /// Components in the order they were added, those being destroyed included.
     int ComponentCount() const { return static_cast<int>(m_Components.size()); }
     Component& ComponentAt(int index) const { return *m_Components[static_cast<size_t>(index)]; }
 
@@ -109,6 +115,7 @@ public:
     Runtime* GetRuntime() const { return m_Runtime; }
     Scene* GetScene() const;
 
+    /// A weak handle to this object, and the token that handles check.
     Handle<Object> GetHandle() { return Handle<Object>(this); }
     std::shared_ptr<const Liveness> LivenessToken() const { return m_Life; }
 

@@ -25,8 +25,11 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
+    /// A reference that stays safe after the scene is gone.
     SceneRef Ref() const { return {m_Id}; }
+    /// The name the scene was loaded by.
     const std::string& Name() const { return m_Name; }
+    /// Root objects in order, those being destroyed included.
     int RootCount() const { return static_cast<int>(m_Roots.size()); }
     Object* Root(int index) const { return m_Roots[static_cast<size_t>(index)].get(); }
     /// Root objects in order, skipping those being destroyed.

@@ -32,10 +32,12 @@ public:
     void StopAll(const Component& owner);
     /// Resumes every routine whose wait is over (the routine pass).
     void ResumeRoutines();
+    /// Routines that have not ended, been stopped or lost their component.
     int RunningRoutineCount() const;
 
     /// Queues a call of a component's named method at a game time.
     void Invoke(Component& owner, std::string method, float delaySeconds);
+    /// Cancels a component's pending calls of that name, also those due in the running pass.
     void CancelInvoke(const Component& owner, std::string_view method);
     /// Runs every delayed call that is due (the delayed-call pass).
     void RunDelayedCalls();

@@ -21,6 +21,7 @@ public:
     /// Frames begun since start-up; the first frame is 1.
     std::int64_t FrameCount() const { return m_FrameCount; }
 
+    /// How fast game time runs against real time (1: equal, 0: stopped; never negative).
     float TimeScale() const { return static_cast<float>(m_TimeScale); }
     void SetTimeScale(float scale) { m_TimeScale = scale < 0 ? 0 : scale; }
 
@@ -28,6 +29,8 @@ public:
     /// suspended app) does not make game time jump.
     static constexpr double MAXIMUM_DELTA_SECONDS = 1.0 / 3.0;
 
+    /// Game time and real time in double precision, for waits that must not
+    /// drift over a long run.
     double GameTimePrecise() const { return m_GameTime; }
     double RealTimePrecise() const;
 

@@ -18,11 +18,13 @@ public:
     /// The object this transform belongs to.
     Object& GetObject() const { return m_Owner; }
 
+    /// Position relative to the parent.
     Vec3 LocalPosition() const { return m_LocalPosition; }
     void SetLocalPosition(Vec3 position) { m_LocalPosition = position; }
     /// Euler angles in degrees; drawing and ray casts use the z angle only.
     Vec3 LocalEulerAngles() const { return m_LocalEuler; }
     void SetLocalEulerAngles(Vec3 degrees) { m_LocalEuler = degrees; }
+    /// Scale relative to the parent.
     Vec3 LocalScale() const { return m_LocalScale; }
     void SetLocalScale(Vec3 scale) { m_LocalScale = scale; }
 
@@ -38,6 +40,7 @@ public:
     Affine LocalToParent() const { return Affine::FromTRS(m_LocalPosition, m_LocalEuler.z, m_LocalScale); }
     /// The map from this object's local space to world space.
     Affine LocalToWorld() const;
+    /// Local point to world point and back.
     Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().Apply(local); }
     Vec3 InverseTransformPoint(Vec3 world) const { return LocalToWorld().Inverse().Apply(world); }
 
