@@ -16,7 +16,7 @@ public:
 
     Template(std::string name, Factory factory) : m_Name(std::move(name)), m_Factory(std::move(factory)) {}
 
-    /// The name given at registration (used for the copies' root).
+    /// The template's name, for log lines and lookups by people.
     const std::string& Name() const { return m_Name; }
     /// Builds a detached tree; its hooks run when it goes live.
     std::unique_ptr<Object> Build() const { return m_Factory(); }
