@@ -9,6 +9,7 @@
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/UtcStamp.h"
 
 namespace {
 
@@ -21,13 +22,7 @@ UserState& State()
 /// the key.
 std::string KeepAside(Engine::KeyValueStore& store, const std::string& text, std::chrono::system_clock::time_point now)
 {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-
-    const std::string base = std::string(User::DAMAGED_KEY_PREFIX) + stamp;
+    const std::string base = std::string(User::DAMAGED_KEY_PREFIX) + Engine::CompactUtcStamp(now);
     std::string key = base;
     for (int attempt = 2; store.HasKey(key); ++attempt)
         key = base + "-" + std::to_string(attempt);

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/UtcStamp.h"
 
 namespace Engine {
 
@@ -289,15 +290,10 @@ void SyncFolder(const std::filesystem::path& folder)
 /// or nothing (with `error` set) when the store file could not be moved.
 std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file, std::string& error)
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-
+    const std::string stamp = CompactUtcStamp(std::chrono::system_clock::now());
     std::filesystem::path aside;
     for (int attempt = 1;; ++attempt) {
-        std::string suffix = std::string(".damaged-") + stamp;
+        std::string suffix = ".damaged-" + stamp;
         if (attempt > 1)
             suffix.append("-").append(std::to_string(attempt));
         aside = WithSuffix(file, suffix);
