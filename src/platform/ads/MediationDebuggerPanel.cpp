@@ -1,5 +1,9 @@
 #include "platform/ads/MediationDebuggerPanel.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
 #include "platform/ads/TestAdvertLayout.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/InputCapture.h"
@@ -19,10 +23,19 @@ using namespace Layout;
 constexpr Engine::Vec2 MIDDLE{0.5f, 0.5f};
 constexpr Engine::Vec2 TOP{0.5f, 1};
 constexpr Engine::Vec2 BOTTOM{0.5f, 0};
-constexpr Engine::Vec2 PANEL_SIZE{576, 760};
+constexpr float PANEL_WIDTH = 576;
 constexpr float INSIDE = 40;
 constexpr float ROW_HEIGHT = 112;
 constexpr float FIRST_ROW_TOP = 188;
+constexpr Engine::Vec2 CLOSE_BUTTON_SIZE{240, 88};
+/// The panel's centre sits this far above the screen's, clear of the banner strip.
+constexpr float PANEL_RAISE = 50;
+
+/// The panel's height for a number of rows (room for one when there are none).
+float PanelHeight(size_t rows)
+{
+    return FIRST_ROW_TOP + ROW_HEIGHT * static_cast<float>(std::max<size_t>(rows, 1)) + 24 + CLOSE_BUTTON_SIZE.y + INSIDE;
+}
 constexpr Engine::Color DIMMER{0, 0, 0, 0.85f};
 constexpr Engine::Color FAINT_INK{INK.r, INK.g, INK.b, 0.6f};
 constexpr Engine::Color ROW_LINE{INK.r, INK.g, INK.b, 0.08f};
@@ -62,7 +75,8 @@ void MediationDebuggerPanel::Build()
     dimmer.AddComponent<Engine::InputCapture>().m_TakesKeys = true;
 
     Engine::Object& panel = AddUiObject(root, "Panel");
-    Place(panel, MIDDLE, {0, 30}, PANEL_SIZE);
+    Place(panel, MIDDLE, {0, PANEL_RAISE}, {PANEL_WIDTH, PanelHeight(0)});
+    m_Panel = &panel;
     ApplyArt(panel.AddComponent<Engine::Image>(), "UI/panel", WHITE, CARD);
 
     AddLabel(panel, "Title", "Mediation debugger", {.size = HEADING_SIZE, .bold = true, .color = INK}, TOP, {0, -INSIDE - 28}, {496, 56});
@@ -70,7 +84,7 @@ void MediationDebuggerPanel::Build()
     m_Empty = &AddLabel(panel, "Empty", "No ad unit has been used yet.", {.size = BODY_SIZE, .color = FAINT_INK}, TOP,
                         {0, -FIRST_ROW_TOP - ROW_HEIGHT / 2}, {496, 60});
 
-    const float rowWidth = PANEL_SIZE.x - 2 * INSIDE;
+    const float rowWidth = PANEL_WIDTH - 2 * INSIDE;
     for (int i = 0; i < MAXIMUM_ROWS; ++i) {
         Engine::Object& row = AddUiObject(panel, "Row " + std::to_string(i + 1));
         Place(row, TOP, {0, -FIRST_ROW_TOP - ROW_HEIGHT * (static_cast<float>(i) + 0.5f)}, {rowWidth, ROW_HEIGHT - 12});
@@ -94,7 +108,7 @@ void MediationDebuggerPanel::Build()
     }
 
     Engine::Object& close = AddUiObject(panel, CLOSE_BUTTON_NAME);
-    Place(close, BOTTOM, {0, INSIDE + 44}, {240, 88});
+    Place(close, BOTTOM, {0, INSIDE + CLOSE_BUTTON_SIZE.y / 2}, CLOSE_BUTTON_SIZE);
     ApplyArt(close.AddComponent<Engine::Image>(), "UI/button-sun", WHITE, SUN);
     AddLabel(close, "Text", "Close", {.size = BUTTON_SIZE, .bold = true, .color = INK}, MIDDLE, {0, 0}, {220, 80});
     const Engine::Handle<MediationDebuggerPanel> self(this);
@@ -126,6 +140,8 @@ void MediationDebuggerPanel::Show(const Report& report)
         return;
     m_HasShown = true;
     m_Shown = report;
+    if (Engine::Object* panel = m_Panel.Get())
+        Engine::RectTransform::Of(*panel).SetSizeDelta({PANEL_WIDTH, PanelHeight(std::min<size_t>(report.rows.size(), MAXIMUM_ROWS))});
     if (Engine::Label* summary = m_Summary.Get())
         summary->SetText(report.summary);
     if (Engine::Label* empty = m_Empty.Get())

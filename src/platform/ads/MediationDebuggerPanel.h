@@ -72,6 +72,7 @@ private:
     void Show(const Report& report);
 
     ReportSource m_Source;
+    Engine::Handle<Engine::Object> m_Panel;
     Report m_Shown;
     bool m_HasShown = false;
     Engine::Handle<Engine::Label> m_Summary;

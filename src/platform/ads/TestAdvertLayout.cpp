@@ -88,7 +88,8 @@ Engine::Label& AddLabel(Engine::Object& parent, std::string name, std::string te
 
 bool ApplyArt(Engine::Image& image, std::string_view path, Engine::Color artTint, Engine::Color fallback)
 {
-    Engine::Runtime& runtime = image.GetRuntime();
+    // The image may sit in a scene still being built, not yet live.
+    Engine::Runtime& runtime = Engine::Runtime::Current();
     std::shared_ptr<Engine::Sprite> sprite;
     // Without a render device nothing draws, and there is nothing to load the picture into.
     if (runtime.GetRenderDevice()) {

@@ -48,15 +48,16 @@ void TestBannerStrip::Build(const std::string& adUnitId)
     Engine::Object& banner = AddUiObject(strip, "Banner");
     Place(banner, MIDDLE, {0, 0}, {576, HEIGHT_UNITS});
     Engine::Object& badge = AddUiObject(banner, "Ad badge");
-    Place(badge, MIDDLE, {-214, 0}, {72, 44});
+    // The badge and the two lines sit as one group in the middle of the strip.
+    Place(badge, MIDDLE, {-164, 0}, {72, 44});
     Engine::Image& badgeImage = badge.AddComponent<Engine::Image>();
     ApplyArt(badgeImage, "UI/button-card", CORAL, CORAL);
     badgeImage.m_RaycastTarget = false;
     AddLabel(badge, "Text", "Ad", {.size = SMALL_SIZE, .bold = true}, MIDDLE, {0, 0}, {64, 40});
     AddLabel(banner, "Title", "Test banner", {.size = BODY_SIZE, .bold = true, .color = INK, .alignment = Engine::TextAnchor::MiddleLeft},
-             MIDDLE, {44, 14}, {440, 40});
+             MIDDLE, {112, 14}, {432, 40});
     AddLabel(banner, "Unit", "Ad unit " + adUnitId, {.size = SMALL_SIZE, .color = FAINT_INK, .alignment = Engine::TextAnchor::MiddleLeft},
-             MIDDLE, {44, -20}, {440, 32});
+             MIDDLE, {112, -20}, {432, 32});
     m_Banner = &banner;
 
     m_Note = &AddLabel(strip, "Note", "", {.size = SMALL_SIZE, .color = FAINT_INK}, MIDDLE, {0, 0}, {576, 40});
