@@ -3,6 +3,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Runtime.h"
+#include "platform/ui/EventSystem.h"
 
 namespace Ads {
 
@@ -42,6 +43,13 @@ Engine::Object& TestAdvertHost::Root()
         return *root;
     Engine::Object& root = m_Runtime.Scenes().PersistentScene().CreateRoot(m_ObjectName);
     root.AddComponent<Driver>(*this, m_Alive);
+    // The overlays' buttons need an event system; a game without one yet gets one here.
+    if (!Engine::EventSystem::Current()) {
+        auto eventSystem = std::make_unique<Engine::Object>("EventSystem");
+        eventSystem->AddComponent<Engine::EventSystem>();
+        eventSystem->AddComponent<Engine::StandaloneInputModule>();
+        root.AddChild(std::move(eventSystem));
+    }
     m_Root = &root;
     return root;
 }
