@@ -25,7 +25,7 @@ using namespace Ads::Layout;
 
 constexpr Engine::Vec2 TOP{0.5f, 1};
 constexpr Engine::Vec2 MIDDLE{0.5f, 0.5f};
-constexpr Engine::Vec2 BUTTON_SIZE_UNITS{480, 96};
+constexpr Engine::Vec2 BUTTON_SIZE_UNITS{528, 96};
 /// Real seconds from start to a staged moment.
 constexpr float STAGED_SECONDS = 2.5f;
 constexpr float STAGED_POPUP_SECONDS = 1.5f;

@@ -89,8 +89,9 @@ TEST(BannerHelpers, ABridgeErrorReachesTheCallerAfterEveryProxyIsReleased)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestWorld world(ScreenOf(1080, 1920));
-        // A smart banner too tall to fit, so that the standard one is read.
-        auto& bridge = Android::JavaBridge::Install(world.Runtime(), Android::ScriptedJavaBridge::Phone({.sdkInt = 30, .smartBannerPixels = 150}));
+        // First a smart banner that fits, then one too tall to fit, so that the standard one is read.
+        const auto fitting = Android::ScriptedJavaBridge::Phone({.sdkInt = 30, .smartBannerPixels = 150});
+        Android::JavaBridge::Install(world.Runtime(), fitting);
         ASSERT_EQ(Banner::GetBannerHeight(), 150);
         ASSERT_TRUE(Banner::isSmartBanner());
         auto& tall = Android::JavaBridge::Install(world.Runtime(), Android::ScriptedJavaBridge::Phone({.sdkInt = 30, .smartBannerPixels = 400}));
@@ -98,7 +99,7 @@ TEST(BannerHelpers, ABridgeErrorReachesTheCallerAfterEveryProxyIsReleased)
         EXPECT_THROW(Banner::GetBannerHeight(), Android::JavaError);
         EXPECT_EQ(Banner::isSmartBanner(), c.smartAfter);
         EXPECT_EQ(tall.LiveProxies(), 0);
-        EXPECT_EQ(bridge.LiveProxies(), 0);
+        EXPECT_EQ(fitting->LiveProxies(), 0);
     }
 }
 

@@ -166,7 +166,7 @@ TEST_F(Journal, ReceivesTheSocialActivationAndProgressionEventsWhenTheGamePauses
     EXPECT_EQ(lines[3],
               R"json({"time":"2026-01-01T09:30:00.250Z","service":"social","event":"fb_mobile_level_achieved","parameters":{"fb_level":"3"},"valueToSum":120.0})json");
     for (const std::string& line : lines)
-        EXPECT_NO_THROW((void)nlohmann::json::parse(line)) << line;
+        EXPECT_TRUE(nlohmann::json::accept(line)) << line;
 }
 
 TEST(JournalEnd, WhatWaitsIsWrittenWhenTheRuntimeEnds)
