@@ -415,6 +415,20 @@ TEST(AdManagerGesture, ThreeQuickPressesWithTheLastHeldFor3SecondsOpenTheDebugge
     }
 }
 
+TEST_F(AdManager, TheDebugGestureIsBlindUnderAPopup)
+{
+    world.OpenMainScreen();
+    Start();
+    ASSERT_FALSE(MaxManager::ShowRewardAds({}));
+    ASSERT_TRUE(world.WaitForPopup());
+    const Engine::Vec2 shield{360, 100};
+    world.world.Tap(shield);
+    world.world.Tap(shield);
+    world.world.PointerDown(shield);
+    world.StepSeconds(3.5);
+    EXPECT_EQ(world.ads.CountCalls("ShowMediationDebugger"), 0);
+}
+
 TEST_F(AdManager, WithoutAStartedSdkNothingLoadsAndEveryRequestEndsAtOnce)
 {
     world.OpenMainScreen();

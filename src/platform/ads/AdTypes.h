@@ -15,6 +15,7 @@ struct SdkConfiguration {
 
 /// One advert of the mediation SDK, as its events describe it.
 struct AdInfo {
+    /// The ad unit the advert belongs to.
     std::string adUnitId;
     /// "INTER", "REWARDED" or "BANNER".
     std::string format;
@@ -28,13 +29,17 @@ struct AdInfo {
 
 /// Why a load or a display of the mediation SDK failed.
 struct ErrorInfo {
+    /// The SDK's error code (204: no fill).
     int code = 0;
+    /// What went wrong, in words.
     std::string message;
 };
 
 /// The reward that a rewarded advert grants when it was watched to the end.
 struct Reward {
+    /// What is rewarded ("coins"), as the ad unit is set up.
     std::string label;
+    /// How much of it.
     int amount = 0;
 };
 
@@ -49,11 +54,13 @@ struct AdRequest {};
 
 /// Why an app-open advert could not be loaded.
 struct LoadAdError {
+    /// What went wrong, in words.
     std::string message;
 };
 
 /// Why an app-open advert could not be shown.
 struct AdError {
+    /// What went wrong, in words.
     std::string message;
 };
 

@@ -43,7 +43,8 @@ inline constexpr int MEDIATION_DEBUGGER_SORTING_ORDER = 1200;
 
 class DesktopMediationSdk final : public MediationSdk {
 public:
-    /// Error codes of the test adverts' failures.
+    /// Error codes of the test adverts' failures: no fill, no network, shown
+    /// while not ready, failed display, loaded before the SDK started.
     static constexpr int NO_FILL_CODE = 204;
     static constexpr int NETWORK_ERROR_CODE = -1009;
     static constexpr int NOT_READY_CODE = -24;
@@ -54,6 +55,7 @@ public:
     DesktopMediationSdk(Engine::Runtime& runtime, TestAdMode mode, TestAdTimings timings = {});
     ~DesktopMediationSdk() override;
 
+    /// MediationSdk, with test adverts (see above).
     void SetSdkKey(const std::string& sdkKey) override;
     void InitializeSdk() override;
     void LoadInterstitial(const std::string& adUnitId) override;

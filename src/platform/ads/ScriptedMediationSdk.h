@@ -47,6 +47,7 @@ public:
     void FireRewardedDisplayFailed(const ErrorInfo& error = {-23, "Display failed"});
     void FireRewardedReceivedReward(const Reward& reward = {"coins", 1});
 
+    /// MediationSdk: each call is recorded; nothing happens on its own.
     void SetSdkKey(const std::string& sdkKey) override;
     void InitializeSdk() override;
     void LoadInterstitial(const std::string& adUnitId) override;

@@ -43,12 +43,12 @@ Engine::Object& TestAdvertHost::Root()
         return *root;
     Engine::Object& root = m_Runtime.Scenes().PersistentScene().CreateRoot(m_ObjectName);
     root.AddComponent<Driver>(*this, m_Alive);
-    // The overlays' buttons need an event system; a game without one yet gets one here.
+    // The overlays' buttons need an event system; a game without one yet gets
+    // one of its own, which outlives this host like the one the game would make.
     if (!Engine::EventSystem::Current()) {
-        auto eventSystem = std::make_unique<Engine::Object>("EventSystem");
-        eventSystem->AddComponent<Engine::EventSystem>();
-        eventSystem->AddComponent<Engine::StandaloneInputModule>();
-        root.AddChild(std::move(eventSystem));
+        Engine::Object& eventSystem = m_Runtime.Scenes().PersistentScene().CreateRoot("EventSystem");
+        eventSystem.AddComponent<Engine::EventSystem>();
+        eventSystem.AddComponent<Engine::StandaloneInputModule>();
     }
     m_Root = &root;
     return root;

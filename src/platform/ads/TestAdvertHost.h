@@ -3,8 +3,8 @@
 /// component runs the SDK's timers on real time and delivers its events on
 /// the main thread, at the frame hooks, never inside the call that caused
 /// them. The overlays the SDK shows (advert cards, the banner, the debugger)
-/// are made below this object, so they survive scene switches; so is an
-/// event system for their buttons when the game has none yet.
+/// are made below this object, so they survive scene switches. A game that
+/// has no event system yet gets a persistent one, for the overlays' buttons.
 
 #include <functional>
 #include <memory>

@@ -56,10 +56,14 @@ Engine::RectTransform& Stretch(Engine::Object& object, float inset = 0);
 
 /// What a label shows and how.
 struct LabelStyle {
+    /// Text size in canvas units.
     int size = BODY_SIZE;
+    /// Bold (titles, buttons, numbers) or regular (body text).
     bool bold = false;
     Engine::Color color = WHITE;
+    /// Break lines at spaces to fit the width.
     bool wrap = false;
+    /// Where the text sits in its rectangle.
     Engine::TextAnchor alignment = Engine::TextAnchor::MiddleCenter;
 };
 /// A label on a new child, placed like Place.
