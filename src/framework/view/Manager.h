@@ -100,6 +100,10 @@ public:
     static void OnFadedIn();
     /// The engine loaded a scene (subscribed by the set-up).
     static void OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMode mode);
+
+private:
+    /// Calls the screen's OnHidden unless it was called before; true when it was called now.
+    static bool NotifyHidden(Controller& controller);
 };
 
 } // namespace Orvel::View
