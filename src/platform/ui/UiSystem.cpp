@@ -88,6 +88,28 @@ Parts PartsOf(const Object& object)
     return parts;
 }
 
+/// Where a root canvas comes in the frame: its camera pass (depth) and world
+/// order when it joins one, else after every camera at its sorting order.
+struct DrawKey {
+    bool inInterfaceBand = true;
+    int cameraDepth = 0;
+    int order = 0;
+    friend auto operator<=>(const DrawKey&, const DrawKey&) = default;
+};
+
+DrawKey DrawKeyOf(const Canvas& canvas)
+{
+    if (const Camera* camera = canvas.WorldPassCamera())
+        return {false, camera->m_Depth, *canvas.GetWorldSortingOrder()};
+    return {true, 0, canvas.GetSortingOrder()};
+}
+
+/// Canvas a draws after (so above) canvas b.
+bool DrawsAfter(const Canvas& a, const Canvas& b)
+{
+    return DrawKeyOf(b) < DrawKeyOf(a);
+}
+
 } // namespace
 
 /// One pass over a canvas tree: lays it out, and draws it or looks for the
@@ -224,7 +246,7 @@ void UiSystem::Attach(Runtime& runtime)
             eventSystem->Process(m_Runtime->GetInput());
     });
     // The compositor outlives no frame of this service: both end with the runtime.
-    runtime.Service<Compositor>().AddCanvasPass([this](RenderDevice& device) { Draw(device); });
+    runtime.Service<Compositor>().AddLayerSource(*this);
 }
 
 void UiSystem::Register(Canvas& canvas)
@@ -254,13 +276,32 @@ const std::vector<Canvas*>& UiSystem::DrawnCanvases()
         Canvas* canvas = handle.Get();
         if (!canvas->IsActiveAndEnabled() || !canvas->IsRootCanvas() || !canvas->IsDrawable())
             continue;
-        // Insertion keeps equal orders in registration order; there are few canvases.
+        // Insertion keeps equal keys in registration order; there are few canvases.
         auto at = m_DrawnCanvases.end();
-        while (at != m_DrawnCanvases.begin() && (*(at - 1))->GetSortingOrder() > canvas->GetSortingOrder())
+        while (at != m_DrawnCanvases.begin() && DrawsAfter(**(at - 1), *canvas))
             --at;
         m_DrawnCanvases.insert(at, canvas);
     }
     return m_DrawnCanvases;
+}
+
+void UiSystem::CollectLayers(std::vector<LayerSlot>& out)
+{
+    const std::vector<Canvas*>& canvases = DrawnCanvases();
+    for (size_t i = 0; i < canvases.size(); ++i) {
+        const Canvas& canvas = *canvases[i];
+        const Camera* camera = canvas.WorldPassCamera();
+        out.push_back({camera, camera ? *canvas.GetWorldSortingOrder() : canvas.GetSortingOrder(), static_cast<int>(i)});
+    }
+}
+
+void UiSystem::DrawLayer(int index, RenderDevice& device)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_DrawnCanvases.size())
+        return;
+    Walker walker(Walker::Mode::Draw, &device, {});
+    walker.WalkCanvas(*m_DrawnCanvases[static_cast<size_t>(index)]);
+    walker.Finish();
 }
 
 void UiSystem::UpdateLayout()
