@@ -3,7 +3,9 @@
 /// through SDL2_ttf (DejaVu Sans, regular and bold, one font per pixel size),
 /// quads with tint, turn and mirror (a negative size mirrors that axis), the
 /// noise dissolve on a per-texture streaming copy that is refreshed only when
-/// the dissolve value changes, and screenshots as PNG.
+/// the dissolve value changes, tiled quads from a block of whole tiles made
+/// once per texture and tile size (tiles are at least 2 pixels and drawn
+/// whole, without dissolve), and screenshots as PNG.
 ///
 /// In a window the game's picture is the 9:16 frame the backend sets
 /// (SetFrame); the bars around it are black. Offscreen it is the whole surface.
@@ -70,6 +72,8 @@ private:
     struct FontCache;
 
     std::shared_ptr<Texture> MakeTexture(int width, int height, std::vector<std::uint32_t> argbPixels, std::string name);
+    /// Draws a tiled quad from a block of whole tiles made once per texture and tile size.
+    void DrawTiled(const DrawQuad& quad, const SdlTexture& texture, const PixelRect& source);
     SDL_Texture* WhitePixel();
 
     std::shared_ptr<SdlContext> m_Context;
