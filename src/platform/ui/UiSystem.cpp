@@ -10,6 +10,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
@@ -49,6 +50,7 @@ struct Parts {
     CanvasGroup* group = nullptr;
     Mask* mask = nullptr;
     LayoutGroup* layout = nullptr;
+    ContentSizeFitter* fitter = nullptr;
 };
 
 Parts PartsOf(const Object& object)
@@ -82,6 +84,10 @@ Parts PartsOf(const Object& object)
         case UiKind::LayoutGroup:
             if (!parts.layout && widget->Enabled())
                 parts.layout = static_cast<LayoutGroup*>(widget);
+            break;
+        case UiKind::SizeFitter:
+            if (!parts.fitter && widget->Enabled())
+                parts.fitter = static_cast<ContentSizeFitter*>(widget);
             break;
         }
     }
@@ -118,11 +124,13 @@ class UiSystem::Walker {
 public:
     enum class Mode { Layout, Draw, Raycast };
 
-    Walker(Mode mode, RenderDevice* device, Vec2 point) : m_Mode(mode), m_Device(device), m_Point(point) {}
+    /// `measure` sizes text for the size fitters (the drawing device, or the runtime's); it may be null.
+    Walker(Mode mode, RenderDevice* device, RenderDevice* measure, Vec2 point) : m_Mode(mode), m_Device(device), m_Measure(measure), m_Point(point) {}
 
     void WalkCanvas(Canvas& canvas)
     {
         canvas.RefreshPlacement();
+        m_PixelsPerUnit = canvas.GetRenderMode() == Canvas::RenderMode::WorldSpace ? 1.0f : canvas.ScaleFactor();
         Object& root = canvas.GetObject();
         Camera* camera = canvas.EventCamera();
         Affine toScreen = camera ? CameraView::Of(*camera).worldToScreen : Affine{};
@@ -154,6 +162,11 @@ private:
         const Parts parts = PartsOf(node);
         if (parts.canvas && !root && !parts.canvas->Enabled())
             return;
+        // A group reads its children's sizes: those that fit their content fit first.
+        if (parts.layout && parts.rect)
+            FitChildren(node, parts.rect->RectInParent(parentRect));
+        if (parts.fitter && parts.rect)
+            parts.fitter->Fit(*parts.rect, parentRect, m_Measure, m_PixelsPerUnit);
         if (parts.layout && parts.rect)
             parts.layout->FitSize(*parts.rect, parentRect);
         const Rect own = parts.rect ? parts.rect->Refresh(parentRect) : Rect{};
@@ -169,7 +182,7 @@ private:
         if (parts.graphic && parts.rect && !clippedAway) {
             if (m_Mode == Mode::Draw && !(parts.mask && !parts.mask->m_ShowMaskGraphic)) {
                 SetClip(clip);
-                parts.graphic->Draw({*m_Device, toScreen, own, alpha});
+                parts.graphic->Draw({*m_Device, toScreen, own, alpha, m_PixelsPerUnit});
             } else if (m_Mode == Mode::Raycast && parts.graphic->m_RaycastTarget && blocks && (!clip || clip->Contains(m_Point))
                        && Covers(toScreen, own)) {
                 m_Hit = parts.graphic;
@@ -187,6 +200,19 @@ private:
         const Rect childParentRect = parts.rect ? own : Rect{};
         for (int i = 0; i < node.ChildCount(); ++i)
             Node(*node.Child(i), childParentRect, toScreen, alpha, blocks, clip, false);
+    }
+
+    /// Fits the children that carry a size fitter inside the group's rectangle.
+    void FitChildren(const Object& node, const Rect& ownRect)
+    {
+        for (int i = 0; i < node.ChildCount(); ++i) {
+            const Object& child = *node.Child(i);
+            if (!child.ActiveSelf() || child.IsDestroyed())
+                continue;
+            const Parts parts = PartsOf(child);
+            if (parts.fitter && parts.rect)
+                parts.fitter->Fit(*parts.rect, ownRect, m_Measure, m_PixelsPerUnit);
+        }
     }
 
     /// The point lies on the local rectangle as it is drawn.
@@ -214,7 +240,9 @@ private:
 
     Mode m_Mode;
     RenderDevice* m_Device;
+    RenderDevice* m_Measure;
     Vec2 m_Point;
+    float m_PixelsPerUnit = 1;
     Camera* m_Camera = nullptr;
     Graphic* m_Hit = nullptr;
     Camera* m_HitCamera = nullptr;
@@ -247,6 +275,11 @@ void UiSystem::Attach(Runtime& runtime)
     });
     // The compositor outlives no frame of this service: both end with the runtime.
     runtime.Service<Compositor>().AddLayerSource(*this);
+}
+
+RenderDevice* UiSystem::MeasuringDevice() const
+{
+    return m_Runtime ? m_Runtime->GetRenderDevice() : nullptr;
 }
 
 void UiSystem::Register(Canvas& canvas)
@@ -299,21 +332,21 @@ void UiSystem::DrawLayer(int index, RenderDevice& device)
 {
     if (index < 0 || static_cast<size_t>(index) >= m_DrawnCanvases.size())
         return;
-    Walker walker(Walker::Mode::Draw, &device, {});
+    Walker walker(Walker::Mode::Draw, &device, &device, {});
     walker.WalkCanvas(*m_DrawnCanvases[static_cast<size_t>(index)]);
     walker.Finish();
 }
 
 void UiSystem::UpdateLayout()
 {
-    Walker walker(Walker::Mode::Layout, nullptr, {});
+    Walker walker(Walker::Mode::Layout, nullptr, MeasuringDevice(), {});
     for (Canvas* canvas : DrawnCanvases())
         walker.WalkCanvas(*canvas);
 }
 
 UiSystem::Hit UiSystem::Raycast(Vec2 screenPoint)
 {
-    Walker walker(Walker::Mode::Raycast, nullptr, screenPoint);
+    Walker walker(Walker::Mode::Raycast, nullptr, MeasuringDevice(), screenPoint);
     for (Canvas* canvas : DrawnCanvases())
         walker.WalkCanvas(*canvas);
     return {walker.HitGraphic(), walker.HitCamera()};
@@ -321,7 +354,7 @@ UiSystem::Hit UiSystem::Raycast(Vec2 screenPoint)
 
 void UiSystem::Draw(RenderDevice& device)
 {
-    Walker walker(Walker::Mode::Draw, &device, {});
+    Walker walker(Walker::Mode::Draw, &device, &device, {});
     for (Canvas* canvas : DrawnCanvases())
         walker.WalkCanvas(*canvas);
     walker.Finish();

@@ -70,6 +70,8 @@ private:
     class Walker;
 
     void Attach(Runtime& runtime);
+    /// The device text is measured with outside drawing: the runtime's, or nullptr.
+    RenderDevice* MeasuringDevice() const;
 
     Runtime* m_Runtime = nullptr;
     int m_InputHook = 0;
