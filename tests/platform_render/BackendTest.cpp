@@ -223,7 +223,7 @@ TEST(WindowedScreenshotTest, KeepsTheLastFrameOfTheWindowForTheScreenshot)
     SDL_FreeSurface(picture);
 }
 
-TEST(SdlRenderDeviceTest, AMissingFontIsReportedOnceAndTextFallsBack)
+TEST(SdlRenderDeviceTest, TextIsQuicksandAndFallsBackToDejaVuSansWithOneLine)
 {
     RenderTesting::UseHeadlessDrivers();
     SdlContextOptions contextOptions;
@@ -233,25 +233,49 @@ TEST(SdlRenderDeviceTest, AMissingFontIsReportedOnceAndTextFallsBack)
     std::string error;
     std::shared_ptr<SdlContext> context = SdlContext::Open(contextOptions, error);
     ASSERT_NE(context, nullptr) << error;
-    SdlRenderDeviceOptions options;
-    options.fonts.regular = "/no/such/DejaVuSans.ttf";
-    SdlRenderDevice device(context, options);
+    const SdlFontFiles installed;
+    ASSERT_TRUE(std::filesystem::exists(installed.regular) && std::filesystem::exists(installed.bold))
+        << "the package fonts-quicksand is installed by scripts/deps";
 
-    Log::Capture capture;
-    EXPECT_EQ(device.RenderText("Hello", {20, false}), nullptr);
-    EXPECT_EQ(device.MeasureText("Hello", {24, false}), (Vec2{0, 24}));
-    EXPECT_EQ(capture.Count(Log::Level::Error, "/no/such/DejaVuSans.ttf"), 1);
-    EXPECT_EQ(capture.Count(Log::Level::Error, "fonts-dejavu-core"), 1);
-
-    // The bold face is still there, and sizes grow with the pixel size.
-    const Vec2 small = device.MeasureText("Hello", {20, true});
-    const Vec2 large = device.MeasureText("Hello", {40, true});
-    EXPECT_GT(small.x, 0);
-    EXPECT_NEAR(large.x / small.x, 2, 0.15);
-    std::shared_ptr<Texture> text = device.RenderText("Hello", {40, true});
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->Width(), static_cast<int>(large.x));
-    EXPECT_EQ(capture.Lines().size(), 1u);
+    struct Case {
+        const char* name;
+        std::filesystem::path regular;
+        std::filesystem::path fallbackRegular;
+        std::filesystem::path expectedRegular;
+        int infoLines;
+        int errorLines;
+    };
+    const Case cases[] = {
+        {"Quicksand installed", installed.regular, installed.fallbackRegular, installed.regular, 0, 0},
+        {"Quicksand missing: DejaVu Sans, said once", "/no/such/Quicksand-Medium.ttf", installed.fallbackRegular, installed.fallbackRegular, 1, 0},
+        {"no font at all for a weight: reported once, no text", "/no/such/Quicksand-Medium.ttf", "/no/such/DejaVuSans.ttf", "", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SdlRenderDeviceOptions options;
+        options.fonts.regular = c.regular;
+        options.fonts.fallbackRegular = c.fallbackRegular;
+        SdlRenderDevice device(context, options);
+        Log::Capture capture;
+        const std::shared_ptr<Texture> small = device.RenderText("Hello", {20, false});
+        const Vec2 measured = device.MeasureText("Hello", {24, false});
+        device.RenderText("Hello", {40, false});
+        EXPECT_EQ(device.FontFile(false), c.expectedRegular);
+        EXPECT_EQ(device.FontFile(true), installed.bold) << "the bold face is found on its own";
+        EXPECT_EQ(capture.Count(Log::Level::Info, "DejaVu Sans"), c.infoLines);
+        EXPECT_EQ(capture.Count(Log::Level::Error, "fonts-dejavu-core"), c.errorLines);
+        EXPECT_EQ(static_cast<int>(capture.Lines().size()), c.infoLines + c.errorLines);
+        if (c.expectedRegular.empty()) {
+            EXPECT_EQ(small, nullptr);
+            EXPECT_EQ(measured, (Vec2{0, 24}));
+            continue;
+        }
+        ASSERT_NE(small, nullptr);
+        EXPECT_GT(measured.x, 0);
+        // Sizes grow with the pixel size.
+        const Vec2 large = device.MeasureText("Hello", {40, true});
+        EXPECT_NEAR(large.x / device.MeasureText("Hello", {20, true}).x, 2, 0.15);
+    }
 }
 
 /// Asks the game to quit on its nth frame.

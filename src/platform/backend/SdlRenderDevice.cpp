@@ -28,6 +28,8 @@ constexpr int MIN_TILE_PIXELS = 2;
 /// Dissolve values closer than this share a copy.
 constexpr float DISSOLVE_STEPS = 4096;
 constexpr int MAX_FONT_PIXELS = 1024;
+/// The size a font file is first opened at to see whether it is a font.
+constexpr int PROBE_SIZE = 16;
 
 Uint8 ToByte(float value)
 {
@@ -173,12 +175,20 @@ private:
     mutable std::vector<Tiled> m_Tiled;
 };
 
-/// Open fonts by pixel size and weight; each missing font file is reported once.
+/// Open fonts by pixel size and weight. A weight whose own file cannot be
+/// opened falls back to DejaVu Sans, said once in the log for both weights;
+/// a weight without either is reported once and draws no text.
 struct SdlRenderDevice::FontCache {
+    /// Which file a weight ended up with.
+    struct Face {
+        bool resolved = false;
+        std::filesystem::path file;
+    };
+
     SdlFontFiles files;
     std::map<std::pair<int, bool>, TTF_Font*> fonts;
-    bool reportedRegular = false;
-    bool reportedBold = false;
+    Face faces[2];
+    bool reportedFallback = false;
 
     ~FontCache()
     {
@@ -187,19 +197,45 @@ struct SdlRenderDevice::FontCache {
                 TTF_CloseFont(font);
     }
 
+    /// Opens the weight's own file, else its fallback, reporting what failed; the path that opened, or empty.
+    const std::filesystem::path& Resolve(bool bold)
+    {
+        Face& face = faces[bold ? 1 : 0];
+        if (face.resolved)
+            return face.file;
+        face.resolved = true;
+        const std::filesystem::path& own = bold ? files.bold : files.regular;
+        const std::filesystem::path& fallback = bold ? files.fallbackBold : files.fallbackRegular;
+        // A probe at one size tells whether the file is a font at all.
+        if (TTF_Font* probe = TTF_OpenFont(own.string().c_str(), PROBE_SIZE)) {
+            TTF_CloseFont(probe);
+            face.file = own;
+            return face.file;
+        }
+        const std::string ownError = TTF_GetError();
+        if (TTF_Font* probe = TTF_OpenFont(fallback.string().c_str(), PROBE_SIZE)) {
+            TTF_CloseFont(probe);
+            if (!reportedFallback) {
+                reportedFallback = true;
+                Log::InfoFormat("the font Quicksand is missing ({}: {}); text is drawn in DejaVu Sans. Install the package fonts-quicksand",
+                                own.string(), ownError);
+            }
+            face.file = fallback;
+            return face.file;
+        }
+        Log::ErrorFormat("cannot open the font {} ({}) nor {} ({}); install the package fonts-dejavu-core", own.string(), ownError,
+                         fallback.string(), TTF_GetError());
+        return face.file;
+    }
+
     TTF_Font* Get(const TextStyle& style)
     {
         const int size = std::clamp(style.pixelSize, 1, MAX_FONT_PIXELS);
         const auto key = std::make_pair(size, style.bold);
         if (auto found = fonts.find(key); found != fonts.end())
             return found->second;
-        const std::filesystem::path& file = style.bold ? files.bold : files.regular;
-        TTF_Font* font = TTF_OpenFont(file.string().c_str(), size);
-        bool& reported = style.bold ? reportedBold : reportedRegular;
-        if (!font && !reported) {
-            reported = true;
-            Log::ErrorFormat("cannot open the font {} ({}); install the package fonts-dejavu-core", file.string(), TTF_GetError());
-        }
+        const std::filesystem::path& file = Resolve(style.bold);
+        TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.string().c_str(), size);
         fonts.emplace(key, font);
         return font;
     }
@@ -430,6 +466,11 @@ bool SdlRenderDevice::SaveScreenshot(const std::filesystem::path& file)
         Log::ErrorFormat("cannot save the screenshot {}: {}", file.string(), IMG_GetError());
     SDL_FreeSurface(surface);
     return saved;
+}
+
+std::filesystem::path SdlRenderDevice::FontFile(bool bold)
+{
+    return m_Fonts->Resolve(bold);
 }
 
 std::shared_ptr<Texture> SdlRenderDevice::MakeTexture(int width, int height, std::vector<std::uint32_t> argbPixels, std::string name)

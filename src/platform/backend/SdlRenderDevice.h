@@ -1,6 +1,7 @@
 #pragma once
 /// The render device on SDL_Renderer: textures through SDL2_image, text
-/// through SDL2_ttf (DejaVu Sans, regular and bold, one font per pixel size),
+/// through SDL2_ttf (Quicksand Medium and Bold, or DejaVu Sans after one line
+/// in the log when Quicksand is missing; one font per pixel size),
 /// quads with tint, turn and mirror (a negative size mirrors that axis), the
 /// noise dissolve on a per-texture streaming copy that is refreshed only when
 /// the dissolve value changes, tiled quads from a block of whole tiles made
@@ -24,10 +25,14 @@ namespace Engine {
 
 class SdlContext;
 
-/// Where the device finds its fonts; the defaults are those of fonts-dejavu-core.
+/// Where the device finds its fonts: Quicksand Medium and Bold (the package
+/// fonts-quicksand), and DejaVu Sans (fonts-dejavu-core) for when Quicksand
+/// is missing.
 struct SdlFontFiles {
-    std::filesystem::path regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    std::filesystem::path bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::filesystem::path regular = "/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf";
+    std::filesystem::path bold = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
+    std::filesystem::path fallbackRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::filesystem::path fallbackBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 };
 
 struct SdlRenderDeviceOptions {
@@ -66,6 +71,9 @@ public:
     /// The last finished frame, 0x00RRGGBB per pixel, rows from the top; empty
     /// when there is none (a window without keepLastFrame).
     std::vector<std::uint32_t> ReadPixels() const;
+    /// The font file text of a weight is drawn with: its own, its fallback
+    /// when its own cannot be opened, or empty when neither can.
+    std::filesystem::path FontFile(bool bold);
 
 private:
     class SdlTexture;
