@@ -273,7 +273,8 @@ void SdlRenderDevice::BeginFrame()
     m_ClipEmpty = false;
     if (!m_Context->IsHeadless()) {
         SDL_RenderSetViewport(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        const Color bars = m_Options.barColor;
+        SDL_SetRenderDrawColor(renderer, ToByte(bars.r), ToByte(bars.g), ToByte(bars.b), 255);
         SDL_RenderClear(renderer);
     }
     const SDL_Rect viewport{m_Frame.x, m_Frame.y, m_Frame.width, m_Frame.height};

@@ -9,7 +9,7 @@
 /// whole, without dissolve), and screenshots as PNG.
 ///
 /// In a window the game's picture is the 9:16 frame the backend sets
-/// (SetFrame); the bars around it are black. Offscreen it is the whole surface.
+/// (SetFrame), with bars in the bar colour around it. Offscreen it is the whole surface.
 
 #include <filesystem>
 #include <map>
@@ -40,6 +40,8 @@ struct SdlRenderDeviceOptions {
     /// (the window's own buffer is gone once shown). Offscreen needs no copy.
     bool keepLastFrame = false;
     SdlFontFiles fonts;
+    /// The bars around the picture in a window of another shape.
+    Color barColor{0, 0, 0, 1};
 };
 
 class SdlRenderDevice final : public RenderDevice {
