@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -410,7 +411,13 @@ TEST(HeadlessBackendTest, AudioOpensOrTheGameGoesOnSilent)
         auto backend = SdlBackend::Create(options);
         const std::string printed = console.Finish();
         ASSERT_NE(backend, nullptr);
-        EXPECT_EQ(printed, "") << "nothing of the sound drivers reaches the console";
+        // The console shows the game's own line at most, nothing of the drivers'.
+        std::istringstream lines(printed);
+        std::string driverLines;
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("the game runs silent") == std::string::npos)
+                driverLines += line + "\n";
+        EXPECT_EQ(driverLines, "") << "nothing of the sound drivers reaches the console";
         if (backend->AudioOpen()) {
             EXPECT_EQ(capture.Count(Log::Level::Info, "silent"), 0) << "this machine has sound";
             continue;

@@ -276,7 +276,7 @@ TEST_F(SizeFitting, AColumnPlacesFittedLabelsAtTheirNewSizesInTheSamePass)
     EXPECT_EQ(SizeOf(layout), (Vec2{60, 25 + 5 + 25}));
 }
 
-TEST_F(SizeFitting, WithoutADeviceALabelKeepsItsSize)
+TEST(SizeFittingWithoutDevice, ALabelKeepsItsSize)
 {
     Testing::TestWorld bare;
     Engine::Runtime& rt = bare.Runtime();
