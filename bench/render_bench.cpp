@@ -8,7 +8,8 @@
 // runtime's own share, drawing into a recording device, with the compositor's
 // heap allocations per frame, in the default order and with world and
 // interface mixed (sprites put into the interface order, the canvas placed
-// into the camera's world order).
+// into the camera's world order); and a full-screen paper background, tiled
+// from a small tile or stretched from a whole picture.
 
 #include <atomic>
 #include <cmath>
@@ -262,6 +263,51 @@ void CompositorRenderRecorded(benchmark::State& state)
     state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(g_Allocations.load() - before) / static_cast<double>(state.iterations()));
 }
 
+/// A full-screen paper background on a canvas through the SDL software
+/// renderer: a 32 x 32 tile of dots repeated (tiled), or one 720 x 1280
+/// picture stretched over the screen, for comparison.
+void PaperBackgroundFrame(benchmark::State& state)
+{
+    Engine::Log::SetConsoleEnabled(false);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    Engine::ManualClock clock;
+    Engine::RuntimeOptions options;
+    options.clock = &clock;
+    Engine::Runtime runtime(options);
+    Engine::BackendOptions backendOptions;
+    backendOptions.headless = true;
+    backendOptions.audio = false;
+    std::unique_ptr<Engine::SdlBackend> backend = Engine::SdlBackend::Create(backendOptions);
+    if (!backend) {
+        state.SkipWithError("no SDL backend");
+        return;
+    }
+    backend->Attach(runtime);
+    Engine::RenderDevice& device = *runtime.GetRenderDevice();
+    const bool tiled = state.range(0) != 0;
+    std::vector<std::uint32_t> tile(32 * 32, 0xfff4dcffu);
+    for (int y = 12; y < 20; ++y)
+        for (int x = 12; x < 20; ++x)
+            tile[static_cast<size_t>(y * 32 + x)] = 0xe8dcc0ffu;
+    auto sprite = tiled ? Engine::Sprite::WholeTexture(device.CreateTexture(32, 32, tile, "dots"), "dots", 2)
+                        : Engine::Sprite::WholeTexture(device.CreateTexture(WIDTH, HEIGHT, BackgroundPixels(), "paper"), "paper", 2);
+    auto& canvas = runtime.CreateObject("Canvas").AddComponent<Engine::Canvas>();
+    canvas.m_Scaler.mode = Engine::CanvasScaler::Mode::ConstantPixelSize;
+    Engine::Object& paper = runtime.CreateObject("Paper", &canvas.GetObject());
+    Engine::RectTransform& rect = Engine::RectTransform::Of(paper);
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({1, 1});
+    rect.SetSizeDelta({0, 0});
+    auto& image = paper.AddComponent<Engine::Image>();
+    image.SetSprite(sprite);
+    image.m_Type = tiled ? Engine::Image::Type::Tiled : Engine::Image::Type::Simple;
+    runtime.Step();
+    for (auto _ : state) {
+        clock.Advance(1.0 / 60);
+        runtime.Step();
+    }
+}
+
 SDL_Texture* MakeTexture(SDL_Renderer* renderer, int width, int height, const std::vector<std::uint32_t>& rgba)
 {
     std::vector<std::uint32_t> argb(rgba.size());
@@ -318,5 +364,6 @@ BENCHMARK(RuntimeFrame)->ArgNames({"tinted", "dissolving"})->Args({0, 0})->Args(
 BENCHMARK(BareSdlFrame)->ArgName("tinted")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(RuntimeFrameRecorded)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CompositorRenderRecorded)->ArgName("mixed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PaperBackgroundFrame)->ArgName("tiled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

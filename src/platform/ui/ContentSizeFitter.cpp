@@ -50,11 +50,14 @@ void ContentSizeFitter::Fit(RectTransform& rect, const Rect& parentRect, RenderD
     Label* label = object.GetComponent<Label>();
     if (!label || !label->Enabled() || !device)
         return;
+    // Fitted across, the text is as wide as its widest line and wraps nowhere,
+    // so one measure gives both axes; fitted down only, it wraps at the width it has.
+    const float width = across ? UNLIMITED_WIDTH : rect.RectInParent(parentRect).width;
+    const Vec2 preferred = label->PreferredSize(*device, width, pixelsPerUnit);
     if (across)
-        SetLength(rect, parentRect, true, label->PreferredSize(*device, UNLIMITED_WIDTH, pixelsPerUnit).x);
-    // Down after across: the lines wrap at the width just fitted.
+        SetLength(rect, parentRect, true, preferred.x);
     if (down)
-        SetLength(rect, parentRect, false, label->PreferredSize(*device, rect.RectInParent(parentRect).width, pixelsPerUnit).y);
+        SetLength(rect, parentRect, false, preferred.y);
 }
 
 } // namespace Engine

@@ -320,20 +320,24 @@ const std::vector<Canvas*>& UiSystem::DrawnCanvases()
 
 void UiSystem::CollectLayers(std::vector<LayerSlot>& out)
 {
-    const std::vector<Canvas*>& canvases = DrawnCanvases();
-    for (size_t i = 0; i < canvases.size(); ++i) {
-        const Canvas& canvas = *canvases[i];
-        const Camera* camera = canvas.WorldPassCamera();
-        out.push_back({camera, camera ? *canvas.GetWorldSortingOrder() : canvas.GetSortingOrder(), static_cast<int>(i)});
+    m_LayerCanvases.clear();
+    for (Canvas* canvas : DrawnCanvases()) {
+        const Camera* camera = canvas->WorldPassCamera();
+        out.push_back({camera, camera ? *canvas->GetWorldSortingOrder() : canvas->GetSortingOrder(), static_cast<int>(m_LayerCanvases.size())});
+        m_LayerCanvases.emplace_back(canvas);
     }
 }
 
 void UiSystem::DrawLayer(int index, RenderDevice& device)
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_DrawnCanvases.size())
+    if (index < 0 || static_cast<size_t>(index) >= m_LayerCanvases.size())
+        return;
+    // Held by handle: a canvas destroyed since it was collected is not drawn.
+    Canvas* canvas = m_LayerCanvases[static_cast<size_t>(index)].Get();
+    if (!canvas)
         return;
     Walker walker(Walker::Mode::Draw, &device, &device, {});
-    walker.WalkCanvas(*m_DrawnCanvases[static_cast<size_t>(index)]);
+    walker.WalkCanvas(*canvas);
     walker.Finish();
 }
 

@@ -79,6 +79,8 @@ private:
     std::vector<Handle<EventSystem>> m_EventSystems;
     // Reused every pass so that a steady frame allocates nothing.
     std::vector<Canvas*> m_DrawnCanvases;
+    // The canvases of the layers handed to the compositor this frame, by layer index.
+    std::vector<Handle<Canvas>> m_LayerCanvases;
 };
 
 } // namespace Engine
