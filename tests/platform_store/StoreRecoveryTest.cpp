@@ -425,8 +425,8 @@ TEST_F(StoreRecoveryTest, AStoreThatSqliteOpensReadOnlyForItsHeaderIsKeptAsideWi
         ASSERT_EQ(capture.Lines().size(), 1u);
         const Engine::Log::Line& line = capture.Lines()[0];
         EXPECT_EQ(line.level, Level::Error);
-        EXPECT_EQ(line.text, "store " + m_File.string() + " cannot be written (its header asks for a newer SQLite to write it (write version " +
-                                 std::to_string(version) + ")); it was kept aside as " + aside[0].string() +
+        EXPECT_EQ(line.text, "store " + m_File.string() + " cannot be written (its header asks for a newer SQLite to write it: write version " +
+                                 std::to_string(version) + "); it was kept aside as " + aside[0].string() +
                                  " and a fresh store was made with its 301 values");
 
         EXPECT_TRUE(store->IsDurable());

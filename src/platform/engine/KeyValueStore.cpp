@@ -196,7 +196,7 @@ std::optional<std::string> ReadOnlyOfItsOwn(const std::filesystem::path& file)
     std::ifstream in(file, std::ios::binary);
     char version = 0;
     if (in.seekg(WRITE_VERSION_OFFSET) && in.get(version) && static_cast<unsigned char>(version) > HIGHEST_WRITE_VERSION)
-        return fmt::format("its header asks for a newer SQLite to write it (write version {})", static_cast<unsigned char>(version));
+        return fmt::format("its header asks for a newer SQLite to write it: write version {}", static_cast<unsigned char>(version));
     return std::string("SQLite opens it read-only although the file system allows writing it");
 }
 

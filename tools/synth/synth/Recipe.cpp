@@ -229,8 +229,9 @@ public:
             FailAt(key, "must be a whole number, got " + value->dump());
         }
         // An unsigned number above the range of long long would wrap around.
-        const bool huge = value->is_number_unsigned() && value->get<unsigned long long>() > static_cast<unsigned long long>(max);
-        const auto number = huge ? static_cast<long long>(max) + 1 : value->get<long long>();
+        constexpr auto LARGEST = std::numeric_limits<long long>::max();
+        const bool huge = value->is_number_unsigned() && value->get<unsigned long long>() > static_cast<unsigned long long>(LARGEST);
+        const long long number = huge ? LARGEST : value->get<long long>();
         if (number < min || number > max) {
             FailAt(key, RangeText(min, max) + ", got " + value->dump());
         }
