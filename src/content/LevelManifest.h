@@ -79,7 +79,7 @@ struct LevelManifest {
 
 /// Reads and checks a manifest: every piece numbered 0..n-1 once, in exactly
 /// one part, every file a plain name inside the level's folder, every number
-/// finite. A null "background" means the level has none. Returns none with
+/// within a float's range. A null "background" means the level has none. Returns none with
 /// the reason in `error` for a missing, damaged or inconsistent file (text
 /// nested deeper than the JSON reader's limit included).
 std::optional<LevelManifest> ReadLevelManifest(const std::filesystem::path& file, std::string& error);

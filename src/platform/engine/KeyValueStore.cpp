@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cmath>
 #include <ctime>
+#include <fstream>
 #include <limits>
 #include <optional>
-#include <fstream>
 #include <system_error>
 
 #include <fcntl.h>
@@ -185,8 +185,8 @@ constexpr int HIGHEST_WRITE_VERSION = 2;
 /// Why `file`, which SQLite opened read-only, cannot be written for a reason
 /// of its own; nothing when the file system refuses (a read-only mount,
 /// permissions, an immutable file or folder), which leaves the file as it is.
-/// Call it with the file closed: a descriptor of a file that is closed drops
-/// the locks that SQLite holds on it.
+/// Call it once SQLite has closed the file: closing any other descriptor of
+/// the file would drop the locks that SQLite holds on it.
 std::optional<std::string> ReadOnlyOfItsOwn(const std::filesystem::path& file)
 {
     const std::filesystem::path folder = file.parent_path();
