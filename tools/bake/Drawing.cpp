@@ -200,6 +200,7 @@ Drawing Drawing::Parse(std::string text, const std::filesystem::path& file, int 
         const std::string* id = top.Attribute("id");
         if (id != nullptr && (*id == BACKGROUND_ID || *id == FINISH_ID)) {
             drawing.m_HasBackground = drawing.m_HasBackground || *id == BACKGROUND_ID;
+            drawing.m_HasFinish = drawing.m_HasFinish || *id == FINISH_ID;
             continue;
         }
         if (id == nullptr || id->rfind(PART_PREFIX, 0) != 0) {
