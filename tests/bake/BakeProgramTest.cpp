@@ -195,9 +195,10 @@ TEST(BakeProgram, PictureGridsHoldACardPerLevel)
                                             " --sheet-pictures " + Quoted(pictures) + " --sheet-lines " + Quoted(lines));
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Errors;
     // Two 4:3 boards side by side with 24 pixels around and between: pictures
-    // 300 pixels wide, line drawings 240 (library-card size).
-    EXPECT_EQ(PngSize(pictures), (std::pair<int, int>{2 * 300 + 3 * 24, 225 + 2 * 24}));
-    EXPECT_EQ(PngSize(lines), (std::pair<int, int>{2 * 240 + 3 * 24, 180 + 2 * 24}));
+    // 300 pixels wide, line drawings 240 (library-card size), each card with
+    // a strip for its number below (an eighth of the width, plus 12).
+    EXPECT_EQ(PngSize(pictures), (std::pair<int, int>{2 * 300 + 3 * 24, 225 + 38 + 12 + 2 * 24}));
+    EXPECT_EQ(PngSize(lines), (std::pair<int, int>{2 * 240 + 3 * 24, 180 + 30 + 12 + 2 * 24}));
 }
 
 TEST(BakeProgram, CheckSumsUpEachDrawingAndWritesNothing)

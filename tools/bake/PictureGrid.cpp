@@ -65,18 +65,20 @@ void PictureGrid::Write(const std::filesystem::path& file) const
         cellWidth = std::max(cellWidth, cell.m_Picture.Width());
         cellHeight = std::max(cellHeight, cell.m_Picture.Height());
     }
-    Image sheet(columns * (cellWidth + gap) + gap, rows * (cellHeight + gap) + gap);
+    // Under each card, a strip holding its level number in a sun badge.
+    const int badgeHeight = static_cast<int>(std::lround(cellWidth / 8.0));
+    const int labelHeight = badgeHeight + 12;
+    Image sheet(columns * (cellWidth + gap) + gap, rows * (cellHeight + labelHeight + gap) + gap);
     cairo_t* cr = cairo_create(sheet.Surface());
     SetColour(cr, PAPER);
     cairo_paint(cr);
     const double radius = std::max(4.0, cellWidth / 14.0);
-    const double badge = std::max(12.0, cellWidth / 11.0);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, badge * 0.95);
+    cairo_set_font_size(cr, badgeHeight * 0.6);
     for (std::size_t i = 0; i < m_Cells.size(); ++i) {
         const Cell& cell = m_Cells[i];
         const double left = gap + static_cast<double>(i % columns) * (cellWidth + gap);
-        const double top = gap + static_cast<double>(i / columns) * (cellHeight + gap);
+        const double top = gap + static_cast<double>(i / columns) * (cellHeight + labelHeight + gap);
         const double width = cell.m_Picture.Width();
         const double height = cell.m_Picture.Height();
         // Card with its flat shadow, the picture clipped to its rounded corners.
@@ -95,21 +97,21 @@ void PictureGrid::Write(const std::filesystem::path& file) const
         cairo_set_line_width(cr, 3.0);
         RoundedRectangle(cr, left, top, width, height, radius);
         cairo_stroke(cr);
-        // The level number in a sun badge at the card's top left corner.
+
         const std::string number = std::to_string(cell.m_Level);
         cairo_text_extents_t extents;
         cairo_text_extents(cr, number.c_str(), &extents);
-        const double badgeWidth = std::max(2.0 * badge, extents.x_advance + badge);
-        const double badgeLeft = left + badge * 0.4;
-        const double badgeTop = top + badge * 0.4;
-        RoundedRectangle(cr, badgeLeft, badgeTop, badgeWidth, 2.0 * badge, badge);
+        const double badgeWidth = std::max(1.6 * badgeHeight, extents.width + badgeHeight);
+        const double badgeLeft = left + (width - badgeWidth) / 2.0;
+        const double badgeTop = top + height + 10.0;
+        RoundedRectangle(cr, badgeLeft, badgeTop, badgeWidth, badgeHeight - 2.0, (badgeHeight - 2.0) / 2.0);
         SetColour(cr, SUN);
         cairo_fill_preserve(cr);
         SetColour(cr, INK);
-        cairo_set_line_width(cr, 3.0);
+        cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
         cairo_move_to(cr, badgeLeft + (badgeWidth - extents.width) / 2.0 - extents.x_bearing,
-                      badgeTop + badge - extents.y_bearing - extents.height / 2.0);
+                      badgeTop + (badgeHeight - 2.0) / 2.0 - extents.y_bearing - extents.height / 2.0);
         cairo_show_text(cr, number.c_str());
     }
     cairo_destroy(cr);

@@ -24,7 +24,7 @@ struct PictureGridOptions
 };
 
 /// One PNG with one picture per level added, in rows of a fixed number of
-/// cells on a paper backdrop, each card with its level number in a badge.
+/// cards on a paper backdrop, each with its level number in a badge below.
 class PictureGrid
 {
 public:
