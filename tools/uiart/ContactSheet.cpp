@@ -200,29 +200,39 @@ void ContactSheet::Write(const std::filesystem::path& file, double scale) const
         placements.push_back(placement);
     }
     const double sheetHeight = y + rowHeight + MARGIN;
-    Bitmap sheet(static_cast<int>(std::ceil(SHEET_WIDTH * scale)), static_cast<int>(std::ceil(sheetHeight * scale)));
+    Bitmap sheet(SHEET_WIDTH, static_cast<int>(std::ceil(sheetHeight)));
     {
         const Context context(cairo_create(sheet.Surface()));
         cairo_t* cr = context.get();
-        cairo_scale(cr, scale, scale);
         DrawPaper(cr, paperTile, SHEET_WIDTH, sheetHeight);
         for (const Placement& placement : placements) {
             const BakedUiImage& image = *placement.m_Image;
-            cairo_save(cr);
             cairo_set_source_surface(cr, image.m_Bitmap.Surface(), placement.m_X, placement.m_Y);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
             cairo_paint(cr);
-            cairo_restore(cr);
             if (placement.m_StretchedWidth > 0.0) {
                 const double stretchedX = placement.m_X + image.m_Bitmap.Width() + GAP / 2.0;
                 DrawNineSlice(cr, image, stretchedX, placement.m_Y, placement.m_StretchedWidth,
                               placement.m_StretchedHeight);
                 DrawBorderTicks(cr, image, stretchedX, placement.m_Y, placement.m_StretchedWidth,
-                                 placement.m_StretchedHeight);
+                                placement.m_StretchedHeight);
             }
             DrawLabel(cr, image, placement.m_X,
                       placement.m_Y + std::max<double>(image.m_Bitmap.Height(), placement.m_StretchedHeight));
         }
+    }
+    // Drawn whole and then resized, so a smaller sheet shows how the finished
+    // images look smaller, not how slices line up between pixels.
+    if (scale != 1.0) {
+        Bitmap scaled(static_cast<int>(std::lround(sheet.Width() * scale)),
+                      static_cast<int>(std::lround(sheet.Height() * scale)));
+        {
+            const Context context(cairo_create(scaled.Surface()));
+            cairo_scale(context.get(), scale, scale);
+            cairo_set_source_surface(context.get(), sheet.Surface(), 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(context.get()), CAIRO_FILTER_GOOD);
+            cairo_paint(context.get());
+        }
+        sheet = std::move(scaled);
     }
     sheet.WritePng(file);
 }
