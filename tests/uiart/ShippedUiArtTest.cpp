@@ -86,6 +86,7 @@ TEST_F(ShippedUiArt, HasEveryImageTheScreensUseSlicedWhereTheyStretch)
         {"border-special", true, "card"},
         {"card-inner-sky", true, nullptr},
         {"card-inner-paper", true, "card-inner-sky"},
+        {"picture-corners", true, "card-inner-sky"},
         {"button-sun", true, nullptr},
         {"button-sun-pressed", true, "button-sun"},
         {"button-card", true, nullptr},

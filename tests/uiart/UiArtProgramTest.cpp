@@ -11,7 +11,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-using UiArtTest::DataFile;
 using UiArtTest::Svg;
 using UiArtTest::TempFolder;
 
@@ -30,8 +29,7 @@ std::string Quoted(const fs::path& path)
 ProgramRun RunUiArt(const TempFolder& temp, const std::string& arguments)
 {
     const fs::path errors = temp.Path() / "stderr.txt";
-    const std::string command = "LSAN_OPTIONS=suppressions=" + Quoted(DataFile("system-leaks.supp")) + " " +
-                                Quoted(fs::path(PIECEWISE_RUNTIME_DIR) / "piecewise-uiart") + " " + arguments +
+    const std::string command = Quoted(fs::path(PIECEWISE_RUNTIME_DIR) / "piecewise-uiart") + " " + arguments +
                                 " >/dev/null 2>" + Quoted(errors);
     const int status = std::system(command.c_str());
     ProgramRun run;

@@ -10,12 +10,6 @@
 
 namespace UiArtTest
 {
-/// A file of the interface baker's test data.
-inline std::filesystem::path DataFile(const std::string& name)
-{
-    return std::filesystem::path(PIECEWISE_TEST_DATA_DIR) / name;
-}
-
 /// A fresh empty folder, removed with everything in it at the end of its scope.
 class TempFolder
 {
