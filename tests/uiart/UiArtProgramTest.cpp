@@ -22,7 +22,10 @@ struct ProgramRun
 
 std::string Quoted(const fs::path& path)
 {
-    return "\"" + path.string() + "\"";
+    std::string quoted(1, '"');
+    quoted += path.string();
+    quoted += '"';
+    return quoted;
 }
 
 // Runs piecewise-uiart with `arguments` (already quoted), keeping what it wrote to stderr.

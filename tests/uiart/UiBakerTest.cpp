@@ -118,6 +118,10 @@ TEST(UiBaker, RefusesABadDrawingWithAMessageNamingTheFile)
          {"a.svg: ", "top and bottom borders leave no centre", "height of 40 units"}},
         {"text", "a.svg", Svg(square, "<rect width=\"9\" height=\"9\"/>\n<text x=\"4\" y=\"20\">Play</text>"),
          {"a.svg: line 3: <text>", "draw lettering as paths"}},
+        {"id given twice", "a.svg",
+         Svg(square, "<clipPath id=\"inside\"><circle r=\"9\"/></clipPath>\n<clipPath id=\"inside\"><rect/></clipPath>\n" +
+                         SUN_RECT),
+         {"a.svg: the id \"inside\" is given on line 2 and again on line 3"}},
         {"root is not svg", "a.svg", "<html><body/></html>", {"a.svg: is not an SVG drawing", "root element is <html>"}},
         {"not XML", "a.svg", "\x89PNG\r\n\x1a\n binary", {"a.svg: is not an SVG drawing"}},
         {"empty file", "a.svg", "", {"a.svg: is not an SVG drawing", "no XML element"}},

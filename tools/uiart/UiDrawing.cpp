@@ -7,8 +7,9 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <iterator>
+#include <map>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace UiArt
@@ -39,6 +40,11 @@ bool IsWhole(double value)
     return std::fabs(value - std::round(value)) < 1e-9;
 }
 
+bool IsSeparator(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',';
+}
+
 /// Numbers separated by white space and/or commas, as SVG writes lists.
 /// Returns false when anything else is in the list.
 bool ParseNumbers(std::string_view text, std::vector<double>& numbers)
@@ -46,8 +52,7 @@ bool ParseNumbers(std::string_view text, std::vector<double>& numbers)
     numbers.clear();
     std::size_t i = 0;
     while (true) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
-                                   text[i] == ',')) {
+        while (i < text.size() && IsSeparator(text[i])) {
             ++i;
         }
         if (i == text.size()) {
@@ -55,14 +60,12 @@ bool ParseNumbers(std::string_view text, std::vector<double>& numbers)
         }
         double value = 0.0;
         const char* begin = text.data() + i;
-        const char* end = text.data() + text.size();
-        const auto [next, error] = std::from_chars(begin, end, value);
+        const auto [next, error] = std::from_chars(begin, text.data() + text.size(), value);
         if (error != std::errc() || !std::isfinite(value)) {
             return false;
         }
         i += static_cast<std::size_t>(next - begin);
-        if (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\n' && text[i] != '\r' &&
-            text[i] != ',') {
+        if (i < text.size() && !IsSeparator(text[i])) {
             return false;
         }
         numbers.push_back(value);
@@ -187,10 +190,21 @@ UiDrawing ReadUiDrawing(std::string_view text, const std::filesystem::path& file
     }
     ReadViewBox(root, check, drawing);
     ReadSlice(root, check, drawing);
+    // librsvg resolves a reference to an id given twice to the first
+    // element silently: a clip or gradient copied from another drawing would
+    // quietly use the wrong shape.
+    std::map<std::string, int> idLines;
     for (const XmlTag& tag : tags) {
         if (tag.LocalName() == "text") {
             check.Refuse("line " + std::to_string(tag.m_Line) +
                          ": <text> renders with whatever fonts the baking machine has; draw lettering as paths");
+        }
+        if (const std::string* id = tag.Attribute("id")) {
+            const auto [it, added] = idLines.emplace(*id, tag.m_Line);
+            if (!added) {
+                check.Refuse("the id \"" + *id + "\" is given on line " + std::to_string(it->second) +
+                             " and again on line " + std::to_string(tag.m_Line));
+            }
         }
     }
     drawing.m_RenderText = SizedToViewBox(text, root, drawing);

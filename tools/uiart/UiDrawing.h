@@ -38,8 +38,8 @@ struct UiDrawing
 
 /// Reads and checks the drawing in `file`. Throws UiArtError naming the file
 /// when it cannot be read or breaks a rule: not SVG, no usable viewBox, a bad
-/// data-slice, text elements, or a name other than lower-case words joined
-/// by dashes.
+/// data-slice, text elements, an id given twice, or a name other than
+/// lower-case words joined by dashes.
 UiDrawing LoadUiDrawing(const std::filesystem::path& file);
 
 /// Checks the drawing `text` as if read from `file` (which need not exist).
