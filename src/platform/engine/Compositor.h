@@ -62,7 +62,9 @@ public:
 
 class Compositor {
 public:
+    /// Hooks into the render pass of the current runtime, if there is one (made by runtime.Service<Compositor>()).
     Compositor();
+    /// Leaves the render pass.
     ~Compositor();
     Compositor(const Compositor&) = delete;
     Compositor& operator=(const Compositor&) = delete;

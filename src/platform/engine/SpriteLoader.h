@@ -46,7 +46,9 @@ public:
 
     /// What an image's metadata file says; empty fields were not given.
     struct Metadata {
+        /// Texture pixels per unit, when given.
         std::optional<float> pixelsPerUnit;
+        /// The sliced border in texture pixels, when given.
         std::optional<SpriteBorder> border;
     };
     /// Reads the metadata beside an image of the given size: none when there is

@@ -29,7 +29,9 @@ public:
     /// The size of one cell inside a group whose rectangle is ownRect.
     Vec2 CellSize(const Rect& ownRect) const;
 
+    /// With m_FitToChildren, sets the group's height to its rows, gaps and padding.
     void FitSize(RectTransform& own, const Rect& parentRect) const override;
+    /// Puts each child in its cell at the cell's size.
     void Arrange(const Rect& ownRect) const override;
     /// The columns and rows of cells with their gaps, and the padding.
     Vec2 PreferredSize(const Rect& ownRect) const override;

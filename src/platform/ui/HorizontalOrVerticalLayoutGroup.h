@@ -20,14 +20,18 @@ public:
     /// padding (ignored when the children's length along the axis is controlled).
     bool m_FitToChildren = false;
 
+    /// Horizontal for a row, vertical for a column.
     RectTransform::Axis GetAxis() const { return m_Axis; }
 
+    /// With m_FitToChildren, sets the group's length along its axis to its children, gaps and padding.
     void FitSize(RectTransform& own, const Rect& parentRect) const override;
+    /// Places the children one after another along the axis.
     void Arrange(const Rect& ownRect) const override;
     /// Along the axis: the children, the gaps and the padding; across it: the widest child and the padding.
     Vec2 PreferredSize(const Rect& ownRect) const override;
 
 protected:
+    /// A row or a column; the two groups below choose.
     explicit HorizontalOrVerticalLayoutGroup(RectTransform::Axis axis) : m_Axis(axis) {}
 
 private:
