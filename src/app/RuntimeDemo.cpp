@@ -109,7 +109,8 @@ public:
         m_Level = level.GetComponent<Content::LevelContent>();
         Log::InfoFormat("[{:5.2f}s] level 1 made from its template: {} parts, {} pieces", Now(*this), m_Level->m_Parts.size(),
                         m_Level->m_LstSprites.size());
-        Tween::MaterialFloat(*m_Level->m_BG, "_FullAlphaDissolveFade", 1, 2.5f);
+        if (SpriteRenderer* background = m_Level->m_BG.Get())
+            Tween::MaterialFloat(*background, "_FullAlphaDissolveFade", 1, 2.5f);
         StartRoutine(coBuild(this));
     }
 

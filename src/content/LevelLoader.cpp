@@ -27,6 +27,7 @@ std::string WithoutExtension(const std::string& file)
 
 struct LoadedLevel {
     LevelManifest manifest;
+    /// Null when the level has no background.
     std::shared_ptr<Sprite> background;
     std::shared_ptr<Sprite> finished;
     std::vector<std::shared_ptr<Sprite>> outlines;
@@ -58,12 +59,14 @@ std::unique_ptr<Object> BuildLevel(const LoadedLevel& level)
     collider.m_Size = {manifest.boardSize.x * TOUCH_AREA_MARGIN, manifest.boardSize.y * TOUCH_AREA_MARGIN, TOUCH_AREA_DEPTH};
     root->AddChild(std::move(touchArea));
 
-    auto background = std::make_unique<Object>("Background");
-    background->GetTransform().SetLocalPosition(manifest.background.place);
-    auto& backgroundRenderer = AddRenderer(*background, level.background, BACKGROUND_SORTING_ORDER);
-    backgroundRenderer.GetMaterial().SetFloat(DISSOLVE, 0);
-    content.m_BG = &backgroundRenderer;
-    root->AddChild(std::move(background));
+    if (manifest.background) {
+        auto background = std::make_unique<Object>("Background");
+        background->GetTransform().SetLocalPosition(manifest.background->place);
+        auto& backgroundRenderer = AddRenderer(*background, level.background, BACKGROUND_SORTING_ORDER);
+        backgroundRenderer.GetMaterial().SetFloat(DISSOLVE, 0);
+        content.m_BG = &backgroundRenderer;
+        root->AddChild(std::move(background));
+    }
 
     auto finished = std::make_unique<Object>("Finished");
     finished->GetTransform().SetLocalPosition(manifest.finished.place);
@@ -114,7 +117,8 @@ std::optional<Template> MakeLevelTemplate(Runtime& runtime, const LevelManifest&
     };
     auto level = std::make_shared<LoadedLevel>();
     level->manifest = manifest;
-    level->background = load(manifest.background);
+    if (manifest.background)
+        level->background = load(*manifest.background);
     level->finished = load(manifest.finished);
     for (const ManifestPart& part : manifest.parts)
         level->outlines.push_back(load(part.outline));

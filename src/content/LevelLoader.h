@@ -6,11 +6,14 @@
 /// The template's tree:
 ///   "Level N"            LevelContent (sprites, settings, parts)
 ///     "Touch Area"       BoxCollider that pointer rays meet over the board and the item list
-///     "Background"       SpriteRenderer, material "_FullAlphaDissolveFade" = 0
+///     "Background"       SpriteRenderer, material "_FullAlphaDissolveFade" = 0;
+///                        only when the level has a background
 ///     "Finished"         SpriteRenderer of the finished picture, hidden
 ///     "<part id>"...     one per part in playing order, SpriteRenderer of its outline
 ///       "<number>"...    one place per piece, SpriteRenderer of the piece at alpha 0
-/// Line drawings ("Lines/Line N") are plain sprites, loaded with SpriteLoader.
+/// A level drawn without a background has no "Background" object and an empty
+/// `m_BG`; whatever animates the background must check for it. Line drawings
+/// ("Lines/Line N") are plain sprites, loaded with SpriteLoader.
 
 #include <memory>
 #include <string_view>
@@ -45,6 +48,7 @@ public:
     /// Idle time before the automatic hint, seconds.
     float m_TimeDelay = 5;
     Engine::Vec2 m_BoardSize;
+    /// The background's renderer; empty when the level has no background.
     Engine::Handle<Engine::SpriteRenderer> m_BG;
     Engine::Handle<Engine::Object> m_SpriteCompleted;
     /// The part objects in playing order.

@@ -1,6 +1,8 @@
 #include "content/LevelManifest.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/json/Json.h"
@@ -23,12 +25,21 @@ const Value& Member(const Value& object, const char* name)
     return object.at(name);
 }
 
-float Number(const Value& object, const char* name)
+/// A JSON number as a float; one beyond a float's range is refused rather
+/// than turned into infinity.
+float ToFloat(const Value& value, const char* name)
 {
-    const Value& value = Member(object, name);
     if (!value.is_number())
         throw ManifestError{std::string("\"") + name + "\" is not a number"};
-    return value.get<float>();
+    const double number = value.get<double>();
+    if (!(std::abs(number) <= std::numeric_limits<float>::max()))
+        throw ManifestError{std::string("\"") + name + "\" is out of range"};
+    return static_cast<float>(number);
+}
+
+float Number(const Value& object, const char* name)
+{
+    return ToFloat(Member(object, name), name);
 }
 
 int Integer(const Value& object, const char* name)
@@ -63,6 +74,14 @@ ManifestSprite SpriteOf(const Value& object, const char* name)
     return sprite;
 }
 
+/// A sprite entry that may be null, for a picture the level may lack.
+std::optional<ManifestSprite> OptionalSpriteOf(const Value& object, const char* name)
+{
+    if (Member(object, name).is_null())
+        return std::nullopt;
+    return SpriteOf(object, name);
+}
+
 LevelManifest Read(const Value& root)
 {
     if (Integer(root, "format") != LevelManifest::FORMAT)
@@ -75,11 +94,11 @@ LevelManifest Read(const Value& root)
     const Value& board = Member(root, "board");
     manifest.boardSize = {Number(board, "width"), Number(board, "height")};
     const Value& offset = Member(root, "dragOffset");
-    if (!offset.is_array() || offset.size() != 3 || !offset[0].is_number() || !offset[1].is_number() || !offset[2].is_number())
+    if (!offset.is_array() || offset.size() != 3)
         throw ManifestError{"\"dragOffset\" is not three numbers"};
-    manifest.dragOffset = {offset[0].get<float>(), offset[1].get<float>(), offset[2].get<float>()};
+    manifest.dragOffset = {ToFloat(offset[0], "dragOffset"), ToFloat(offset[1], "dragOffset"), ToFloat(offset[2], "dragOffset")};
     manifest.hintDelaySeconds = Number(root, "hintDelay");
-    manifest.background = SpriteOf(root, "background");
+    manifest.background = OptionalSpriteOf(root, "background");
     manifest.finished = SpriteOf(root, "finished");
     manifest.lineDrawing = SpriteOf(root, "lineDrawing");
 

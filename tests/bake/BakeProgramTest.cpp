@@ -19,8 +19,17 @@ using BakeTest::TempFolder;
 struct BakerRun
 {
     int m_ExitCode = -1;
+    std::string m_Output;
     std::string m_Errors;
 };
+
+std::string FileText(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 std::string Quoted(const fs::path& path)
 {
@@ -30,20 +39,19 @@ std::string Quoted(const fs::path& path)
     return quoted;
 }
 
-// Runs the baker with `arguments` (already quoted), keeping what it wrote to stderr.
+// Runs the baker with `arguments` (already quoted), keeping what it printed.
 BakerRun RunBaker(const TempFolder& temp, const std::string& arguments)
 {
+    const fs::path output = temp.Path() / "stdout.txt";
     const fs::path errors = temp.Path() / "stderr.txt";
     const std::string command = "LSAN_OPTIONS=suppressions=" + Quoted(DataFile("system-leaks.supp")) + " " +
-                                Quoted(fs::path(PIECEWISE_RUNTIME_DIR) / "piecewise-bake") + " " + arguments +
-                                " >/dev/null 2>" + Quoted(errors);
+                                Quoted(fs::path(PIECEWISE_RUNTIME_DIR) / "piecewise-bake") + " " + arguments + " >" +
+                                Quoted(output) + " 2>" + Quoted(errors);
     const int status = std::system(command.c_str());
     BakerRun run;
     run.m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errors);
-    std::ostringstream text;
-    text << in.rdbuf();
-    run.m_Errors = text.str();
+    run.m_Output = FileText(output);
+    run.m_Errors = FileText(errors);
     return run;
 }
 
@@ -174,6 +182,48 @@ TEST(BakeProgram, ContactSheetHasARowPerLevel)
     EXPECT_EQ(oneRow, 240 + 2 * 12);
     EXPECT_EQ(twoRows, 2 * 240 + 3 * 12);
     EXPECT_EQ(width, 70 + 3 * 320 + 4 * 12);
-    EXPECT_TRUE(Entries(temp.Path()).size() == 2u); // the sheet and the captured errors, no level folders
+    // The sheet and the captured output, no level folders.
+    EXPECT_EQ(Entries(temp.Path()), (std::vector<std::string>{"sheet.png", "stderr.txt", "stdout.txt"}));
+}
+
+TEST(BakeProgram, PictureGridsHoldACardPerLevel)
+{
+    TempFolder temp;
+    const fs::path pictures = temp.Path() / "pictures.png";
+    const fs::path lines = temp.Path() / "lines.png";
+    const BakerRun run = RunBaker(temp, Quoted(DataFile("02-fixture.svg")) + " " + Quoted(DataFile("04-editor.svg")) +
+                                            " --sheet-pictures " + Quoted(pictures) + " --sheet-lines " + Quoted(lines));
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Errors;
+    // Two 4:3 boards side by side with 24 pixels around and between: pictures
+    // 300 pixels wide, line drawings 240 (library-card size), each card with
+    // a strip for its number below (an eighth of the width, plus 12).
+    EXPECT_EQ(PngSize(pictures), (std::pair<int, int>{2 * 300 + 3 * 24, 225 + 38 + 12 + 2 * 24}));
+    EXPECT_EQ(PngSize(lines), (std::pair<int, int>{2 * 240 + 3 * 24, 180 + 30 + 12 + 2 * 24}));
+}
+
+TEST(BakeProgram, CheckSumsUpEachDrawingAndWritesNothing)
+{
+    TempFolder temp;
+    const fs::path drawing = temp.Path() / "06-small.svg";
+    std::ofstream(drawing) << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 200\">\n"
+                              "<g id=\"part-a\"><rect id=\"crumb\" width=\"30\" height=\"60\" fill=\"#f4775f\"/></g></svg>";
+    const BakerRun run =
+        RunBaker(temp, "--check " + Quoted(DataFile("02-fixture.svg")) + " " + Quoted(drawing));
+    EXPECT_EQ(run.m_ExitCode, 1);
+    EXPECT_NE(run.m_Output.find("level 2 (02-fixture.svg): 2 parts, 4 pieces, smallest piece 0 <g id=\"sun\"> (line 10) "
+                                "60 x 50 pixels, 9 colours, "),
+              std::string::npos)
+        << run.m_Output;
+    EXPECT_NE(run.m_Output.find("  colours: #000000 #40a040"), std::string::npos) << run.m_Output;
+    EXPECT_NE(run.m_Errors.find("06-small.svg: piece 0 <rect id=\"crumb\"> (line 2) in part \"part-a\" is 30 x 60 pixels; "
+                                "a piece must be at least 48 pixels on its short side"),
+              std::string::npos)
+        << run.m_Errors;
+    EXPECT_EQ(Entries(temp.Path()), (std::vector<std::string>{"06-small.svg", "stderr.txt", "stdout.txt"}));
+
+    const BakerRun both = RunBaker(temp, "--check " + Quoted(DataFile("02-fixture.svg")) + " --out " + Quoted(temp.Path()));
+    EXPECT_NE(both.m_ExitCode, 0);
+    EXPECT_NE(both.m_Errors.find("excludes"), std::string::npos) << both.m_Errors;
+    EXPECT_FALSE(fs::exists(temp.Path() / "Levels"));
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "BakeError.h"
 #include "LevelBaker.h"
+#include "LevelReport.h"
 #include "LevelWriter.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ TEST_F(FixtureBake, NumbersPiecesInDocumentOrderAcrossPartsWithTightBoxes)
         int m_Slack; // pixels a box may differ by (antialiased curves, rotation)
     };
     const Case cases[] = {
-        {0, 0, "sun", {20, 20, 60, 40}, 0},
+        {0, 0, "sun", {20, 20, 60, 50}, 0},
         {1, 0, "", {270, 30, 60, 60}, 1},
         {2, 1, "house", {100, 200, 120, 50}, 0},
         // A 40-pixel square turned by 45 degrees: the trimmed box is its
@@ -110,7 +111,7 @@ TEST_F(FixtureBake, ManifestPlacesPiecesAtBoxCentresInUnitsWithYUp)
         double m_Tolerance;
     };
     const Case cases[] = {
-        {0, -1.5, 1.1, 1e-9},  // centre (50, 40) on a 400 x 300 board
+        {0, -1.5, 1.05, 1e-9}, // centre (50, 45) on a 400 x 300 board
         {1, 1.0, 0.9, 0.01},   // centre (300, 60)
         {2, -0.4, -0.75, 1e-9}, // centre (160, 225)
         {3, 1.0, -0.8, 0.01},  // centre (300, 230)
@@ -255,15 +256,25 @@ TEST(BakeLevel, LevelOptionOverridesTheFileName)
     EXPECT_EQ(Bake::BakeLevel(DataFile("04-editor.svg"), options).m_Level, 9);
 }
 
-TEST(BakeLevel, WarnsAboutPiecesTooSmallToGrab)
+TEST(BakeLevel, SumsTheLevelUpInOneLine)
+{
+    const Bake::BakedLevel level = Bake::BakeLevel(DataFile("02-fixture.svg"), {});
+    // The sun (60 x 50) is the smallest piece; "#fff" and "#ccc" count in their long form.
+    EXPECT_EQ(Bake::SmallestPiece(level), &level.m_Pieces[0]);
+    EXPECT_EQ(Bake::LevelSummary(level, 0.125),
+              "level 2 (02-fixture.svg): 2 parts, 4 pieces, smallest piece 0 <g id=\"sun\"> (line 10) 60 x 50 pixels, "
+              "9 colours, 0.12 s");
+    EXPECT_EQ(Bake::ColourList(level), "#000000 #40a040 #804020 #80c0ff #cccccc #ff0000 #ff8040 #ffcc00 #ffffff");
+}
+
+TEST(BakeLevel, DrawingWithoutBackgroundWritesItAsAbsent)
 {
     const std::string text = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 200">
-        <g id="part-a"><rect x="10" y="10" width="100" height="39"/><rect id="ok" x="10" y="100" width="40" height="40"/></g>
+        <g id="part-a"><rect x="10" y="10" width="100" height="60"/></g>
         </svg>)";
-    const Bake::BakedLevel level = Bake::BakeLevelText(text, "05-small.svg", {});
-    ASSERT_EQ(level.m_Warnings.size(), 1u);
-    EXPECT_NE(level.m_Warnings[0].find("05-small.svg"), std::string::npos);
-    EXPECT_NE(level.m_Warnings[0].find("piece 0 <rect> (line 2)"), std::string::npos) << level.m_Warnings[0];
-    EXPECT_NE(level.m_Warnings[0].find("100 x 39"), std::string::npos) << level.m_Warnings[0];
+    const Bake::BakedLevel level = Bake::BakeLevelText(text, "05-plain.svg", {});
+    EXPECT_FALSE(level.m_Background.has_value());
+    EXPECT_TRUE(level.m_Warnings.empty());
+    EXPECT_TRUE(Bake::LevelManifest(level)["background"].is_null());
 }
 } // namespace

@@ -25,6 +25,21 @@ std::string ManyPieces(int count)
 
 const std::string PIECE = "<rect x=\"10\" y=\"10\" width=\"50\" height=\"50\"/>";
 
+// A part whose one piece sits inside `depth` nested groups; group k (from 1)
+// is on line k + 2 and nests k + 2 levels deep.
+std::string NestedGroups(int depth)
+{
+    std::string body = "<g id=\"part-deep\">\n";
+    for (int i = 0; i < depth; ++i) {
+        body += "<g>\n";
+    }
+    body += PIECE;
+    for (int i = 0; i < depth; ++i) {
+        body += "</g>";
+    }
+    return Svg(body + "</g>");
+}
+
 TEST(Refusal, NamesTheFileAndTheElementAndWritesNothing)
 {
     struct Case
@@ -57,7 +72,21 @@ TEST(Refusal, NamesTheFileAndTheElementAndWritesNothing)
         {"duplicate ids", "01-a.svg",
          Svg("<g id=\"part-a\"><rect id=\"door\" width=\"50\" height=\"50\"/>\n<circle id=\"door\" r=\"40\"/></g>"),
          {"01-a.svg: duplicate id \"door\"", "<rect id=\"door\"> (line 2)", "<circle id=\"door\"> (line 3)"}},
-        {"too many pieces", "01-a.svg", ManyPieces(201), {"01-a.svg: 201 pieces", "at most 200"}},
+        {"too many pieces", "01-a.svg", ManyPieces(201),
+         {"01-a.svg: 201 pieces; a level holds at most 200", "dragged draws above every placed one"}},
+        {"piece too small to hold", "01-a.svg",
+         Svg("<g id=\"part-a\">" + PIECE + "\n<rect id=\"sliver\" x=\"80\" y=\"10\" width=\"100\" height=\"40\"/></g>"),
+         {"01-a.svg: piece 1 <rect id=\"sliver\"> (line 3) in part \"part-a\" is 100 x 40 pixels",
+          "at least 48 pixels on its short side"}},
+        {"every small piece named at once", "01-a.svg",
+         Svg("<g id=\"part-a\">\n<rect id=\"one\" width=\"47\" height=\"90\"/>\n" + PIECE +
+             "\n<circle id=\"two\" cx=\"150\" cy=\"150\" r=\"20\"/></g>"),
+         {"piece 0 <rect id=\"one\"> (line 3) in part \"part-a\" is 47 x 90 pixels",
+          "\n01-a.svg: piece 2 <circle id=\"two\"> (line 5) in part \"part-a\" is 40 x 40 pixels"}},
+        {"nested past the limit", "01-a.svg", NestedGroups(99),
+         {"01-a.svg: <g> (line 101): elements are nested more than 100 levels deep"}},
+        {"nested tens of thousands deep", "01-a.svg", NestedGroups(50000),
+         {"01-a.svg: <g> (line 101): elements are nested more than 100 levels deep"}},
         {"unbalanced tags", "01-a.svg", "<svg viewBox=\"0 0 10 10\">\n<g id=\"part-a\">\n</svg>",
          {"01-a.svg: is not an SVG drawing", "line 3", "</svg>"}},
         {"not XML at all", "01-a.svg", "\x89PNG\r\n\x1a\n binary", {"01-a.svg: is not an SVG drawing"}},
@@ -95,8 +124,13 @@ TEST(Refusal, NamesTheFileAndTheElementAndWritesNothing)
     }
 }
 
-TEST(Refusal, AcceptsTheLimitOfPieces)
+TEST(Refusal, AcceptsTheLimits)
 {
     EXPECT_EQ(Bake::BakeLevelText(ManyPieces(200), "01-a.svg", {}).m_Pieces.size(), 200u);
+    // svg, the part and 97 groups around the piece make 100 levels with it.
+    EXPECT_EQ(Bake::BakeLevelText(NestedGroups(97), "01-a.svg", {}).m_Pieces.size(), 1u);
+    const Bake::BakedLevel level = Bake::BakeLevelText(
+        Svg("<g id=\"part-a\"><rect x=\"10\" y=\"10\" width=\"48\" height=\"48\"/></g>"), "01-a.svg", {});
+    EXPECT_EQ(level.m_Pieces[0].m_Sprite.m_Box.m_Height, 48);
 }
 } // namespace

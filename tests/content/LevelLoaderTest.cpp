@@ -1,4 +1,8 @@
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
+
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +42,43 @@ protected:
         const auto to = assets.Path() / "Levels" / ("Level " + std::to_string(number));
         std::filesystem::create_directories(to.parent_path());
         std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+    }
+
+    /// Bakes a drawing of the test data as level `number` under the test's
+    /// asset root with the build's baker; returns what it wrote to its error
+    /// stream, or why it failed.
+    std::string Bake(const std::string& drawing, int number)
+    {
+        const auto quoted = [](const std::filesystem::path& path) {
+            std::string text(1, '"');
+            text += path.string();
+            text += '"';
+            return text;
+        };
+        const auto errors = assets.Path() / "bake-errors.txt";
+        const std::string command = quoted(std::filesystem::path(PIECEWISE_RUNTIME_DIR) / "piecewise-bake") + " " +
+                                    quoted(std::filesystem::path(PIECEWISE_TEST_DATA_DIR) / drawing) + " --level " + std::to_string(number) +
+                                    " --out " + quoted(assets.Path()) + " >/dev/null 2>" + quoted(errors);
+        const int status = std::system(command.c_str());
+        std::ostringstream text;
+        text << std::ifstream(errors).rdbuf();
+        std::filesystem::remove(errors);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return "the baker failed with status " + std::to_string(status) + ": " + text.str();
+        return text.str();
+    }
+
+    /// Replaces the first `from` in the manifest of level `number`.
+    void EditManifest(int number, const std::string& from, const std::string& to)
+    {
+        const auto file = assets.Path() / "Levels" / ("Level " + std::to_string(number)) / "level.json";
+        std::ostringstream text;
+        text << std::ifstream(file).rdbuf();
+        std::string edited = text.str();
+        const auto at = edited.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        edited.replace(at, from.size(), to);
+        std::ofstream(file, std::ios::trunc) << edited;
     }
 
     void WriteManifest(int number, const std::string& text)
@@ -112,6 +153,35 @@ TEST_F(LevelLoading, ServesTheRequestedNumberAndLineDrawings)
     EXPECT_NE(SpriteLoader::Of(world.Runtime()).LoadSprite(std::string(Content::LINE_PATH_PREFIX) + "7"), nullptr);
 }
 
+TEST_F(LevelLoading, ALevelDrawnWithoutABackgroundIsPlayedWithNoBackgroundObject)
+{
+    ASSERT_EQ(Bake("05-no-background.svg", 5), "");
+    std::string error;
+    const auto manifest = Content::ReadLevelManifest(assets.Path() / "Levels" / "Level 5" / "level.json", error);
+    ASSERT_TRUE(manifest) << error;
+    EXPECT_FALSE(manifest->background);
+
+    Log::Capture log;
+    auto levelTemplate = world.Runtime().GetResources().LoadTemplate("Levels/Level 5");
+    ASSERT_TRUE(levelTemplate);
+    Object& level = world.Runtime().Instantiate(*levelTemplate);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(level.FindChild("Background"), nullptr);
+    const auto* content = level.GetComponent<Content::LevelContent>();
+    ASSERT_NE(content, nullptr);
+    EXPECT_FALSE(content->m_BG);
+    EXPECT_EQ(content->m_LstSprites.size(), 4u);
+    ASSERT_EQ(content->m_Parts.size(), 2u);
+    EXPECT_EQ(content->m_Parts[0]->Name(), "part-ground");
+    EXPECT_EQ(content->m_Parts[1]->ChildCount(), 2);
+    ASSERT_TRUE(content->m_SpriteCompleted);
+    EXPECT_NE(content->m_SpriteCompleted->GetComponent<SpriteRenderer>()->GetSprite(), nullptr);
+
+    for (int frame = 0; frame < 3; ++frame)
+        world.Step();
+    EXPECT_TRUE(log.Lines().empty()) << "the level draws without a background";
+}
+
 TEST_F(LevelLoading, MissingOrDamagedLevelsReadAsMissingWithTheReason)
 {
     InstallBakedLevel(3);
@@ -128,6 +198,12 @@ TEST_F(LevelLoading, MissingOrDamagedLevelsReadAsMissingWithTheReason)
         std::ofstream(assets.Path() / "Levels" / "Level 6" / "level.json") << text;
     }
 
+    WriteManifest(8, R"({"format": 1, "level": 8, "pieces": )" + std::string(300000, '[') + std::string(300000, ']') + "}");
+    InstallBakedLevel(9);
+    EditManifest(9, "\"x\": ", "\"x\": 1e39, \"was\": ");
+    InstallBakedLevel(10);
+    EditManifest(10, "\"finished\": {", "\"finished\": null, \"was\": {");
+
     const struct {
         const char* path;
         const char* reason;
@@ -137,6 +213,9 @@ TEST_F(LevelLoading, MissingOrDamagedLevelsReadAsMissingWithTheReason)
         {"Levels/Level 4", "parse error"},
         {"Levels/Level 5", "unknown format 2"},
         {"Levels/Level 6", "outside the level"},
+        {"Levels/Level 8", "nested deeper than 256 levels at line 1, column 292"},
+        {"Levels/Level 9", "\"x\" is out of range"},
+        {"Levels/Level 10", "missing \"file\""},
         {"Levels/Level x", nullptr},
     };
     for (const auto& test : cases) {

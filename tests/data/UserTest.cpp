@@ -148,6 +148,8 @@ TEST(UserLoadTest, UnreadableRecordsAreKeptAsideAndTheRestIsRead)
         {"white space only", "  \n", Kind::Unreadable, FRESH_RECORD, "not JSON"},
         {"an array", R"([{"money":5}])", Kind::Unreadable, FRESH_RECORD, "not a JSON object but array"},
         {"a number", "42", Kind::Unreadable, FRESH_RECORD, "not a JSON object but number"},
+        {"a member nested 300000 levels deep", R"({"current_normal_level":4,"money":)" + std::string(300000, '[') + std::string(300000, ']') + "}",
+            Kind::Unreadable, FRESH_RECORD, "not JSON: nested deeper than 256 levels at line 1, column 290"},
         {"int member as string", R"({"current_normal_level":"3","money":74})", Kind::Partial,
             freshBut + R"("money":74,"current_level_hints":{},"current_pieces_completed":{},"total_item":{}})",
             R"(member "current_normal_level" is not a 32-bit integer ("3"): kept 1)"},

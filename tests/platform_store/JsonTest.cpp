@@ -80,4 +80,51 @@ TEST(JsonTest, WritingBytesThatAreNotUtf8DoesNotThrow)
     EXPECT_EQ(Write(text), "\"a\xEF\xBF\xBD" "b\"");
 }
 
+/// `depth` arrays, each the only element of the one around it.
+std::string NestedArrays(int depth)
+{
+    return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+}
+
+/// `depth` objects, each the member "a" of the one around it.
+std::string NestedObjects(int depth)
+{
+    std::string text;
+    for (int level = 1; level < depth; ++level)
+        text += "{\"a\":";
+    text += "{}";
+    text += std::string(static_cast<size_t>(depth - 1), '}');
+    return text;
+}
+
+TEST(JsonTest, NestingIsReadUpToTheLimitAndRefusedBeyondIt)
+{
+    constexpr int LIMIT = Engine::Json::MAX_DEPTH;
+    struct Case {
+        const char* name;
+        std::string text;
+        /// Empty when the text reads.
+        std::string error;
+    };
+    const Case cases[] = {
+        {"arrays at the limit", NestedArrays(LIMIT), ""},
+        {"objects at the limit", NestedObjects(LIMIT), ""},
+        {"brackets inside strings do not nest", "[\"[[[[\\\"{{{{\"," + NestedArrays(LIMIT - 1) + "]", ""},
+        {"arrays one beyond", NestedArrays(LIMIT + 1), "nested deeper than 256 levels at line 1, column 257"},
+        {"objects one beyond", NestedObjects(LIMIT + 1), "nested deeper than 256 levels at line 1, column 1281"},
+        {"a deep member on a later line", "{\n\"ok\":1,\n\"deep\":" + NestedArrays(300000) + "}",
+            "nested deeper than 256 levels at line 3, column 263"},
+        {"unclosed and deep", std::string(300000, '['), "nested deeper than 256 levels at line 1, column 257"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const Engine::Json::ParseResult result = Parse(test.text);
+        EXPECT_EQ(result.error, test.error);
+        EXPECT_EQ(result.value.has_value(), test.error.empty());
+        if (result.value) {
+            EXPECT_EQ(Write(*result.value), test.text) << "a value at the limit is written back whole";
+        }
+    }
+}
+
 } // namespace

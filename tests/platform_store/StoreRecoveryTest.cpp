@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -7,7 +10,11 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -122,6 +129,95 @@ private:
     fs::path m_Path;
     bool m_Set = false;
 };
+
+/// What a check run in a child process that sees a folder on a read-only file
+/// system gave.
+struct ReadOnlyRun {
+    /// Empty when the child saw the folder read-only; otherwise why it could not.
+    std::string skipReason;
+    /// What the check returned: empty when every expectation held, otherwise
+    /// one line per failed one.
+    std::string failures;
+};
+
+/// Sends all of `text` down a pipe.
+void WriteAll(int descriptor, const std::string& text)
+{
+    size_t sent = 0;
+    while (sent < text.size()) {
+        const ssize_t n = ::write(descriptor, text.data() + sent, text.size() - sent);
+        if (n <= 0)
+            return;
+        sent += static_cast<size_t>(n);
+    }
+}
+
+/// Makes `folder` read-only for this process as a file system would: a
+/// read-only bind mount of it in a mount namespace of the process's own, which
+/// binds root too; without the right to mount, when not root, permissions do
+/// the same. Returns why it could not, or nothing.
+std::optional<std::string> SeeFolderReadOnly(const fs::path& folder)
+{
+    if (::unshare(CLONE_NEWNS) == 0) {
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            return std::string("cannot bind-mount the folder read-only: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    if (::geteuid() == 0)
+        return std::string("root cannot make a mount namespace here (") + std::strerror(errno) + ") and permissions do not bind root";
+    for (const auto& entry : fs::directory_iterator(folder))
+        ::chmod(entry.path().c_str(), 0444);
+    ::chmod(folder.c_str(), 0555);
+    return std::nullopt;
+}
+
+/// Runs `check` in a forked child that sees `folder` read-only; the parent's
+/// own view of the folder does not change.
+ReadOnlyRun RunOnReadOnlyFolder(const fs::path& folder, const std::function<std::string()>& check)
+{
+    ReadOnlyRun run;
+    int pipe[2];
+    if (::pipe(pipe) != 0) {
+        run.failures = "cannot make a pipe";
+        return run;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        run.failures = "cannot fork";
+        return run;
+    }
+    if (child == 0) {
+        ::close(pipe[0]);
+        if (const std::optional<std::string> reason = SeeFolderReadOnly(folder)) {
+            WriteAll(pipe[1], "skip:" + *reason);
+            ::_exit(0);
+        }
+        WriteAll(pipe[1], "ran:" + check());
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<size_t>(n));
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    // Undo the permissions of a child that could not mount.
+    ::chmod(folder.c_str(), 0755);
+    for (const auto& entry : fs::directory_iterator(folder))
+        ::chmod(entry.path().c_str(), 0644);
+
+    if (report.starts_with("skip:"))
+        run.skipReason = report.substr(5);
+    else if (report.starts_with("ran:") && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        run.failures = report.substr(4);
+    else
+        run.failures = "the child ended without a report (status " + std::to_string(status) + "): " + report;
+    return run;
+}
 
 class StoreRecoveryTest : public ::testing::Test {
 protected:
@@ -303,6 +399,78 @@ TEST_F(StoreRecoveryTest, AReadOnlyStoreIsReadButNotReplaced)
     store->SetInt("old", 5);
     EXPECT_FALSE(store->Flush());
     store.reset();
+    EXPECT_EQ(ReadBytes(m_File), original);
+    EXPECT_TRUE(AsideFiles(m_Folder.Path()).empty());
+}
+
+TEST_F(StoreRecoveryTest, AStoreThatSqliteOpensReadOnlyForItsHeaderIsKeptAsideWithItsValuesCarriedOver)
+{
+    constexpr size_t WRITE_VERSION = 18;
+    const unsigned char versions[] = {3, 0x7f, 0xff};
+    for (const unsigned char version : versions) {
+        SCOPED_TRACE("write version " + std::to_string(version));
+        fs::remove_all(m_Folder.Path());
+        fs::create_directory(m_Folder.Path());
+        MakeStore(m_File);
+        std::string bytes = ReadBytes(m_File);
+        ASSERT_GT(bytes.size(), WRITE_VERSION);
+        bytes[WRITE_VERSION] = static_cast<char>(version);
+        WriteBytes(m_File, bytes);
+
+        Engine::Log::Capture capture;
+        auto store = KeyValueStore::Open(m_File);
+        const std::vector<fs::path> aside = AsideFiles(m_Folder.Path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadBytes(aside[0]), bytes);
+        ASSERT_EQ(capture.Lines().size(), 1u);
+        const Engine::Log::Line& line = capture.Lines()[0];
+        EXPECT_EQ(line.level, Level::Error);
+        EXPECT_EQ(line.text, "store " + m_File.string() + " cannot be written (its header asks for a newer SQLite to write it: write version " +
+                                 std::to_string(version) + "); it was kept aside as " + aside[0].string() +
+                                 " and a fresh store was made with its 301 values");
+
+        EXPECT_TRUE(store->IsDurable());
+        EXPECT_EQ(store->GetInt("old"), 1);
+        store->SetInt("after", 2);
+        EXPECT_TRUE(store->Flush());
+        store.reset();
+        Engine::Log::Capture reopening;
+        auto reopened = KeyValueStore::Open(m_File);
+        EXPECT_TRUE(reopening.Lines().empty());
+        EXPECT_TRUE(reopened->IsDurable());
+        EXPECT_EQ(reopened->GetInt("old"), 1) << "the values were committed to the fresh file";
+        EXPECT_EQ(reopened->GetString("row 299"), std::string(200, static_cast<char>('a' + 299 % 26)));
+        EXPECT_EQ(reopened->GetInt("after"), 2);
+    }
+}
+
+TEST_F(StoreRecoveryTest, AStoreOnAReadOnlyFileSystemIsLeftAsItIsAndTheRunKeepsItsValuesInMemory)
+{
+    MakeStore(m_File);
+    const std::string original = ReadBytes(m_File);
+    const fs::path file = m_File;
+    const ReadOnlyRun run = RunOnReadOnlyFolder(m_Folder.Path(), [&file] {
+        std::string failures;
+        const auto expect = [&failures](bool held, const std::string& what) {
+            if (!held)
+                failures += what + "\n";
+        };
+        Engine::Log::Capture capture;
+        auto store = KeyValueStore::Open(file);
+        expect(!store->IsDurable(), "the store is in memory only");
+        expect(capture.Lines().size() == 1, "one line is logged, not " + std::to_string(capture.Lines().size()));
+        for (const Engine::Log::Line& line : capture.Lines())
+            expect(line.level == Level::Error && line.text.starts_with("store " + file.string() + " ") &&
+                       line.text.ends_with("this run keeps its values in memory only"),
+                "the line names the store and says it is in memory only: " + line.text);
+        store->SetInt("old", 5);
+        expect(store->GetInt("old") == 5, "changes are kept in memory");
+        expect(!store->Flush(), "a flush does not reach the disk");
+        return failures;
+    });
+    if (!run.skipReason.empty())
+        GTEST_SKIP() << run.skipReason;
+    EXPECT_EQ(run.failures, "");
     EXPECT_EQ(ReadBytes(m_File), original);
     EXPECT_TRUE(AsideFiles(m_Folder.Path()).empty());
 }

@@ -16,12 +16,28 @@ using namespace SynthTest;
 
 struct BrokenRecipe {
     const char* m_Name;
-    const char* m_Text;
+    std::string m_Text;
     const char* m_Problem;
 };
 
+/// A recipe whose tracks are lists in lists, `depth` deep.
+std::string NestedTracks(int depth)
+{
+    return R"({ "length": 4, "instruments": { "tone": { "partials": [ {} ] } }, "tracks": )" +
+           std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']') + " }";
+}
+
 const BrokenRecipe BROKEN_RECIPES[] = {
     {"not JSON", R"({ "tempo": 120, )", "not valid JSON"},
+    {"number beyond a double", "{ \"tempo\": 1E400, \"length\": 4 }", "tempo: the number 1E400 is out of range (line 1, column 12)"},
+    {"number beyond a double in a list", R"({ "length": 4,
+        "instruments": { "tone": { "partials": [ {}, { "gain": -1e999 } ] } } })",
+     "instruments.tone.partials[1].gain: the number -1e999 is out of range (line 2, column 64)"},
+    {"number beyond a double as a list element", "// comment\n{ \"x\": [1, 2, 3e500] }", "x[2]: the number 3e500 is out of range (line 2, column 15)"},
+    {"whole number beyond 64 bits", R"({ "length": 4, "instruments": { "tone": { "partials": [ {} ] } },
+        "tracks": [ { "instrument": "tone", "notes": "C4", "repeat": 18446744073709551615 } ] })",
+     "tracks[0].repeat: must be from 1 to 1000, got 18446744073709551615"},
+    {"nested 300000 levels deep", NestedTracks(300000), "tracks: nested deeper than 256 levels"},
     {"no length", R"({ "instruments": { "tone": { "partials": [ {} ] } },
         "tracks": [ { "instrument": "tone", "notes": "C4" } ] })",
      "length: is missing"},

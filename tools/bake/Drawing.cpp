@@ -63,16 +63,22 @@ public:
         throw BakeError(m_FileName + ": " + what);
     }
 
-    void CollectIds(const XmlElement& element, std::map<std::string, const XmlElement*>& ids) const
+    // Walks the tree with a list of its own, in document order.
+    void CollectIds(const XmlElement& root, std::map<std::string, const XmlElement*>& ids) const
     {
-        if (const std::string* id = element.Attribute("id")) {
-            const auto [it, added] = ids.emplace(*id, &element);
-            if (!added) {
-                Refuse("duplicate id \"" + *id + "\": " + it->second->Describe() + " and " + element.Describe());
+        std::vector<const XmlElement*> pending{&root};
+        while (!pending.empty()) {
+            const XmlElement& element = *pending.back();
+            pending.pop_back();
+            if (const std::string* id = element.Attribute("id")) {
+                const auto [it, added] = ids.emplace(*id, &element);
+                if (!added) {
+                    Refuse("duplicate id \"" + *id + "\": " + it->second->Describe() + " and " + element.Describe());
+                }
             }
-        }
-        for (const XmlElement& child : element.m_Children) {
-            CollectIds(child, ids);
+            for (auto child = element.m_Children.rbegin(); child != element.m_Children.rend(); ++child) {
+                pending.push_back(&*child);
+            }
         }
     }
 
@@ -143,6 +149,8 @@ Drawing Drawing::Parse(std::string text, const std::filesystem::path& file, int 
     XmlElement root;
     try {
         root = ParseXml(text);
+    } catch (const XmlDepthError& error) {
+        check.Refuse(error.what());
     } catch (const BakeError& error) {
         check.Refuse(std::string("is not an SVG drawing: ") + error.what());
     }
@@ -192,6 +200,7 @@ Drawing Drawing::Parse(std::string text, const std::filesystem::path& file, int 
         const std::string* id = top.Attribute("id");
         if (id != nullptr && (*id == BACKGROUND_ID || *id == FINISH_ID)) {
             drawing.m_HasBackground = drawing.m_HasBackground || *id == BACKGROUND_ID;
+            drawing.m_HasFinish = drawing.m_HasFinish || *id == FINISH_ID;
             continue;
         }
         if (id == nullptr || id->rfind(PART_PREFIX, 0) != 0) {
@@ -230,7 +239,8 @@ Drawing Drawing::Parse(std::string text, const std::filesystem::path& file, int 
         check.Refuse("no parts: draw each part as a top-level group with an id starting \"part-\"");
     }
     if (pieceCount > maxPieces) {
-        check.Refuse(std::to_string(pieceCount) + " pieces; a level holds at most " + std::to_string(maxPieces));
+        check.Refuse(std::to_string(pieceCount) + " pieces; a level holds at most " + std::to_string(maxPieces) +
+                     ", so that the piece being dragged draws above every placed one");
     }
 
     // Edit from the back so earlier offsets stay valid.

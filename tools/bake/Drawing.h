@@ -60,6 +60,8 @@ public:
     const std::vector<PartSource>& Parts() const { return m_Parts; }
     /// True when the drawing has a top-level element with id "background".
     bool HasBackground() const { return m_HasBackground; }
+    /// True when the drawing has a top-level element with id "finish".
+    bool HasFinish() const { return m_HasFinish; }
 
 private:
     Drawing() = default;
@@ -72,6 +74,7 @@ private:
     LevelSettings m_Settings;
     std::vector<PartSource> m_Parts;
     bool m_HasBackground = false;
+    bool m_HasFinish = false;
 };
 
 /// The level number at the start of a drawing's file name ("07-car.svg" is

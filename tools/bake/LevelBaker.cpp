@@ -1,6 +1,7 @@
 #include "LevelBaker.h"
 
 #include "BakeError.h"
+#include "Palette.h"
 
 #include <algorithm>
 
@@ -29,6 +30,8 @@ BakedLevel BakeDrawing(const Drawing& drawing, int number, const BakeOptions& op
     level.m_BoardHeightPixels = drawing.BoardHeightPixels();
 
     SvgRenderer renderer(drawing);
+    // Every piece too small to hold, one line each, so one bake names them all.
+    std::string tooSmall;
     for (const PartSource& partSource : drawing.Parts()) {
         BakedPart& part = level.m_Parts.emplace_back();
         part.m_Id = partSource.m_Id;
@@ -38,6 +41,7 @@ BakedLevel BakeDrawing(const Drawing& drawing, int number, const BakeOptions& op
             piece.m_Number = static_cast<int>(level.m_Pieces.size());
             piece.m_Part = static_cast<int>(level.m_Parts.size()) - 1;
             piece.m_Id = pieceSource.m_Id;
+            piece.m_Description = pieceSource.m_Description;
             piece.m_Sprite = renderer.RenderElement(pieceSource.m_RenderId);
             if (piece.m_Sprite.m_Box.Empty()) {
                 throw BakeError(drawing.FileName() + ": piece " + std::to_string(piece.m_Number) + " " +
@@ -47,11 +51,12 @@ BakedLevel BakeDrawing(const Drawing& drawing, int number, const BakeOptions& op
             }
             const PixelBox& box = piece.m_Sprite.m_Box;
             if (std::min(box.m_Width, box.m_Height) < options.m_MinPieceSidePixels) {
-                level.m_Warnings.push_back(drawing.FileName() + ": piece " + std::to_string(piece.m_Number) + " " +
-                                           pieceSource.m_Description + " is " + std::to_string(box.m_Width) + " x " +
-                                           std::to_string(box.m_Height) + " pixels; pieces under " +
-                                           std::to_string(options.m_MinPieceSidePixels) +
-                                           " pixels on a side are hard to grab");
+                tooSmall += (tooSmall.empty() ? "" : "\n") + drawing.FileName() + ": piece " +
+                            std::to_string(piece.m_Number) + " " + pieceSource.m_Description + " in part \"" +
+                            part.m_Id + "\" is " + std::to_string(box.m_Width) + " x " +
+                            std::to_string(box.m_Height) + " pixels; a piece must be at least " +
+                            std::to_string(options.m_MinPieceSidePixels) +
+                            " pixels on its short side to be held with a finger";
             }
             part.m_Pieces.push_back(piece.m_Number);
             level.m_Pieces.push_back(std::move(piece));
@@ -61,6 +66,9 @@ BakedLevel BakeDrawing(const Drawing& drawing, int number, const BakeOptions& op
         }
         part.m_Outline = BuildOutline(sprites, options.m_Outline);
     }
+    if (!tooSmall.empty()) {
+        throw BakeError(tooSmall);
+    }
     if (drawing.HasBackground()) {
         Sprite background = renderer.RenderElement("background");
         if (background.m_Box.Empty()) {
@@ -69,11 +77,26 @@ BakedLevel BakeDrawing(const Drawing& drawing, int number, const BakeOptions& op
             level.m_Background = std::move(background);
         }
     }
+    level.m_Colours = ColoursUsed(drawing.Text());
     level.m_Finished = renderer.RenderBoard();
     level.m_LineDrawing = renderer.RenderLineDrawing(options.m_Line);
     return level;
 }
 } // namespace
+
+const BakedPiece* SmallestPiece(const BakedLevel& level)
+{
+    const BakedPiece* smallest = nullptr;
+    auto shortSide = [](const BakedPiece& piece) {
+        return std::min(piece.m_Sprite.m_Box.m_Width, piece.m_Sprite.m_Box.m_Height);
+    };
+    for (const BakedPiece& piece : level.m_Pieces) {
+        if (smallest == nullptr || shortSide(piece) < shortSide(*smallest)) {
+            smallest = &piece;
+        }
+    }
+    return smallest;
+}
 
 BakedLevel BakeLevel(const std::filesystem::path& drawing, const BakeOptions& options)
 {

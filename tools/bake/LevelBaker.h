@@ -12,12 +12,19 @@
 
 namespace Bake
 {
+/// Pieces draw in the order of their numbers and the dragged piece draws at
+/// 201, so a level holds at most 200 pieces to keep the dragged one on top.
+constexpr int MAX_PIECES = 200;
+/// The shortest side a piece may have, in board pixels: smaller ones are too
+/// fiddly to hold with a finger on a phone.
+constexpr int MIN_PIECE_SIDE_PIXELS = 48;
+
 /// What a bake may change from its defaults.
 struct BakeOptions
 {
     std::optional<int> m_Level;     ///< level number; taken from the file name when absent
-    int m_MaxPieces = 200;          ///< more pieces than this refuses the drawing
-    int m_MinPieceSidePixels = 40;  ///< a piece with a shorter side gets a warning
+    int m_MaxPieces = MAX_PIECES;   ///< more pieces than this refuses the drawing
+    int m_MinPieceSidePixels = MIN_PIECE_SIDE_PIXELS; ///< a piece with a shorter side refuses the drawing
     OutlineStyle m_Outline;         ///< look of the part outlines
     LineStyle m_Line;               ///< look of the line drawing
 };
@@ -28,6 +35,7 @@ struct BakedPiece
     int m_Number = 0;   ///< 0..n-1 in document order over all parts; the sprite's name
     int m_Part = 0;     ///< index of its part
     std::string m_Id;   ///< id as drawn, empty when it had none
+    std::string m_Description; ///< how messages name its element: `<g id="door"> (line 12)`
     Sprite m_Sprite;    ///< the piece alone, trimmed
 };
 
@@ -52,8 +60,13 @@ struct BakedLevel
     Sprite m_LineDrawing;               ///< contours only, board-sized
     std::vector<BakedPart> m_Parts;     ///< in playing order
     std::vector<BakedPiece> m_Pieces;   ///< indexed by piece number
+    std::vector<std::string> m_Colours; ///< distinct colours the drawing names, as "#rrggbb", sorted
     std::vector<std::string> m_Warnings; ///< things worth fixing that do not refuse the drawing
 };
+
+/// The piece with the shortest short side (the first of equals), or null
+/// for a level without pieces.
+const BakedPiece* SmallestPiece(const BakedLevel& level);
 
 /// Reads, checks and renders one level drawing. Throws BakeError naming the
 /// file and the element when the drawing is refused.

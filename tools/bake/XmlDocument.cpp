@@ -104,7 +104,7 @@ std::string DecodeEntities(std::string_view raw)
 class XmlReader
 {
 public:
-    explicit XmlReader(std::string_view text) : m_Text(text) {}
+    XmlReader(std::string_view text, int maxDepth) : m_Text(text), m_MaxDepth(maxDepth) {}
 
     XmlElement Read()
     {
@@ -165,6 +165,12 @@ public:
                     element = &open.back()->m_Children.emplace_back();
                 }
                 const bool selfClosed = ReadStartTag(*element);
+                // The element itself sits at depth open.size() + 1.
+                if (static_cast<int>(open.size()) >= m_MaxDepth) {
+                    throw XmlDepthError(element->Describe() + ": elements are nested more than " +
+                                        std::to_string(m_MaxDepth) + " levels deep; a drawing may nest at most " +
+                                        std::to_string(m_MaxDepth));
+                }
                 if (!selfClosed) {
                     open.push_back(element);
                 }
@@ -316,10 +322,41 @@ private:
     }
 
     std::string_view m_Text;
+    int m_MaxDepth = MAX_XML_DEPTH;
     std::size_t m_Pos = 0;
     int m_Line = 1;
 };
 } // namespace
+
+XmlElement::~XmlElement()
+{
+    // Each element taken from the list hands its children to the list before
+    // it goes, so no destructor ever meets a child that still has children.
+    std::vector<XmlElement> pending = std::move(m_Children);
+    while (!pending.empty()) {
+        XmlElement last = std::move(pending.back());
+        pending.pop_back();
+        for (XmlElement& child : last.m_Children) {
+            pending.push_back(std::move(child));
+        }
+        last.m_Children.clear();
+    }
+}
+
+XmlElement& XmlElement::operator=(XmlElement&& other) noexcept
+{
+    if (this != &other) {
+        XmlElement old(std::move(*this));
+        m_Name = std::move(other.m_Name);
+        m_Attributes = std::move(other.m_Attributes);
+        m_ValueRanges = std::move(other.m_ValueRanges);
+        m_Children = std::move(other.m_Children);
+        other.m_Children.clear();
+        m_NameEnd = other.m_NameEnd;
+        m_Line = other.m_Line;
+    }
+    return *this;
+}
 
 const std::string* XmlElement::Attribute(std::string_view name) const
 {
@@ -352,8 +389,8 @@ std::string XmlElement::Describe() const
     return out;
 }
 
-XmlElement ParseXml(std::string_view text)
+XmlElement ParseXml(std::string_view text, int maxDepth)
 {
-    return XmlReader(text).Read();
+    return XmlReader(text, maxDepth).Read();
 }
 } // namespace Bake

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <ctime>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include "platform/engine/Log.h"
@@ -73,8 +75,13 @@ enum class Failure {
     None,
     /// The file is not a readable store: keep it aside and make a fresh one.
     Damaged,
+    /// The file reads as a store, but SQLite opens it read-only although the
+    /// file system lets this process write it (a header that asks for a newer
+    /// SQLite to write it): keep it aside and make a fresh store of its values.
+    Unwritable,
     /// The file may be fine but cannot be used now (locked by another process,
-    /// disk full, read-only): leave it untouched and run from memory.
+    /// disk full, read-only file system or permissions): leave it untouched and
+    /// run from memory.
     Unavailable,
 };
 
@@ -170,6 +177,29 @@ std::optional<std::string> CheckSchema(sqlite3* db, bool& isEmpty, int& result)
     return std::string();
 }
 
+/// Offset of the write-version byte in the SQLite file header; SQLite writes 1
+/// (rollback journal) or 2 (WAL) there, and opens a file with more read-only.
+constexpr std::streamoff WRITE_VERSION_OFFSET = 18;
+constexpr int HIGHEST_WRITE_VERSION = 2;
+
+/// Why `file`, which SQLite opened read-only, cannot be written for a reason
+/// of its own; nothing when the file system refuses (a read-only mount,
+/// permissions, an immutable file or folder), which leaves the file as it is.
+/// Call it once SQLite has closed the file: closing any other descriptor of
+/// the file would drop the locks that SQLite holds on it.
+std::optional<std::string> ReadOnlyOfItsOwn(const std::filesystem::path& file)
+{
+    const std::filesystem::path folder = file.parent_path();
+    // The folder too: a fresh store needs its journal files beside it.
+    if (::access(file.c_str(), W_OK) != 0 || ::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0)
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    char version = 0;
+    if (in.seekg(WRITE_VERSION_OFFSET) && in.get(version) && static_cast<unsigned char>(version) > HIGHEST_WRITE_VERSION)
+        return fmt::format("its header asks for a newer SQLite to write it: write version {}", static_cast<unsigned char>(version));
+    return std::string("SQLite opens it read-only although the file system allows writing it");
+}
+
 /// Opens `file` (making it if missing), checks it and reads every value.
 Attempt TryOpen(const std::filesystem::path& file)
 {
@@ -228,8 +258,12 @@ Attempt TryOpen(const std::filesystem::path& file)
             Log::ErrorFormat("store {}: {} values of no known type were ignored", file.string(), skipped);
     }
 
-    if (sqlite3_db_readonly(db, "main") == 1)
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        attempt.db.reset();
+        if (std::optional<std::string> reason = ReadOnlyOfItsOwn(file))
+            return Fail(std::move(attempt), Failure::Unwritable, std::move(*reason));
         return Fail(std::move(attempt), Failure::Unavailable, "the file is read-only");
+    }
 
     // Setting the journal mode needs a write lock; it is a no-op once in WAL.
     const std::optional<std::string> mode = PragmaText(db, "PRAGMA journal_mode=WAL", result);
@@ -357,27 +391,47 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     }
     const bool existed = Exists(file);
     Attempt attempt = TryOpen(file);
-    if (attempt.failure == Failure::Damaged && existed) {
+    // Values read whole from a file that cannot be written go into the fresh store.
+    std::map<std::string, Value, std::less<>> carried;
+    if ((attempt.failure == Failure::Damaged && existed) || attempt.failure == Failure::Unwritable) {
+        const bool unwritable = attempt.failure == Failure::Unwritable;
+        const char* what = unwritable ? "written" : "read";
+        if (unwritable)
+            carried = std::move(attempt.values);
         std::string error;
         const std::optional<std::filesystem::path> aside = KeepAside(file, error);
         if (!aside) {
-            Log::ErrorFormat("store {} cannot be read ({}) and cannot be kept aside ({}); it is left untouched and this run "
+            Log::ErrorFormat("store {} cannot be {} ({}) and cannot be kept aside ({}); it is left untouched and this run "
                              "keeps its values in memory only",
-                             name, attempt.reason, error);
-            return std::unique_ptr<KeyValueStore>(new KeyValueStore(nullptr, file, *lock));
+                             name, what, attempt.reason, error);
+            auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(nullptr, file, *lock));
+            store->m_Values = std::move(carried);
+            return store;
         }
-        Log::ErrorFormat("store {} cannot be read ({}); it was kept aside as {} and a fresh store was made", name, attempt.reason,
-                         aside->string());
+        if (unwritable)
+            Log::ErrorFormat("store {} cannot be written ({}); it was kept aside as {} and a fresh store was made with its {} values",
+                             name, attempt.reason, aside->string(), carried.size());
+        else
+            Log::ErrorFormat("store {} cannot be read ({}); it was kept aside as {} and a fresh store was made", name, attempt.reason,
+                             aside->string());
         attempt = TryOpen(file);
     }
     if (attempt.failure != Failure::None) {
         Log::ErrorFormat("store {} cannot be used ({}); this run keeps its values in memory only", name, attempt.reason);
         auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(nullptr, file, *lock));
         store->m_Values = std::move(attempt.values);
+        store->m_Values.merge(carried);
         return store;
     }
     auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(attempt.db.release(), file, *lock));
     store->m_Values = std::move(attempt.values);
+    if (!carried.empty()) {
+        // Committed at once, so that the fresh file holds them before the game
+        // changes anything.
+        for (auto& [key, value] : carried)
+            store->Set(key, std::move(value));
+        store->Flush();
+    }
     return store;
 }
 

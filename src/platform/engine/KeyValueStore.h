@@ -30,11 +30,15 @@ public:
     /// that cannot be opened or is not a store (not SQLite, another schema, a
     /// failed integrity check) is renamed to "<name>.damaged-<UTC time>" (with a
     /// number added rather than overwrite an earlier one) and a fresh store is
-    /// made, with an error line naming both files. If no file can be made there,
-    /// the store lives in memory only (see IsDurable()), with an error line. A
-    /// store open in another process (which holds a lock on "<file>.lock") is
-    /// read but lives in memory only, with an error line, so that the two never
-    /// commit over each other. The caller owns the store.
+    /// made, with an error line naming both files. A store that reads whole but
+    /// that SQLite opens read-only although the file system lets it be written
+    /// (a damaged header) is kept aside the same way, and the fresh store starts
+    /// with its values, committed at once. If no file can be made there, or the
+    /// file system makes the file read-only, the store lives in memory only (see
+    /// IsDurable()), with an error line. A store open in another process (which
+    /// holds a lock on "<file>.lock") is read but lives in memory only, with an
+    /// error line, so that the two never commit over each other. The caller owns
+    /// the store.
     static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
 
     /// Makes a store that lives in memory only; nothing is ever written to disk.

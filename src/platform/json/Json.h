@@ -14,12 +14,18 @@ namespace Engine::Json {
 /// stay integers (written with no fraction or exponent); doubles stay doubles.
 using Value = nlohmann::ordered_json;
 
+/// Deepest nesting of arrays and objects that Parse() accepts. Every text the
+/// game reads nests a few levels; the limit keeps the writer, copies and
+/// comparisons, which recurse once per level, well inside the stack.
+inline constexpr int MAX_DEPTH = 256;
+
 /// What Parse() found: the value, or a message saying what is wrong and where.
 struct ParseResult {
-    /// The value read; empty when the text is not JSON.
+    /// The value read; empty when the text is not JSON or nests too deep.
     std::optional<Value> value;
     /// Empty when `value` is set; otherwise for example
-    /// "parse error at line 1, column 9: syntax error while parsing object ...".
+    /// "parse error at line 1, column 9: syntax error while parsing object ..."
+    /// or "nested deeper than 256 levels at line 1, column 257".
     std::string error;
 };
 
@@ -28,7 +34,8 @@ struct ParseResult {
 std::string Write(const Value& value);
 
 /// Reads one JSON value making up the whole of `text` (surrounding white space
-/// allowed). Never throws.
+/// allowed). A text whose arrays and objects nest deeper than MAX_DEPTH is
+/// refused before any value is built. Never throws.
 ParseResult Parse(std::string_view text);
 
 } // namespace Engine::Json

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,141 @@ std::string FormatNumber(double value)
     out << value;
     return out.str();
 }
+
+/// The library's message without its "[json.exception.parse_error.101] " tag.
+std::string Untagged(const Json::exception& error)
+{
+    std::string message = error.what();
+    if (!message.empty() && message.front() == '[') {
+        const std::size_t end = message.find("] ");
+        if (end != std::string::npos) {
+            message.erase(0, end + 2);
+        }
+    }
+    return message;
+}
+
+/// Reads the text once without building anything, to refuse what the value
+/// reader must never see: text that is not JSON, numbers beyond a double's
+/// range, and nesting deeper than MAX_NESTING. Keeps the key path of the value
+/// being read so that a problem is named where it stands, as the recipe's
+/// other problems are.
+class SyntaxCheck final : public nlohmann::json_sax<Json> {
+public:
+    explicit SyntaxCheck(const std::string& text) : m_Text(text) {}
+
+    /// Empty when the text may be read; otherwise what is wrong and where,
+    /// without the file's name.
+    const std::string& Problem() const { return m_Problem; }
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Open(false); }
+    bool start_array(std::size_t) override { return Open(true); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+
+    bool key(string_t& name) override
+    {
+        m_Frames.back().m_Key = name;
+        return true;
+    }
+
+    bool parse_error(std::size_t position, const std::string& lastToken, const Json::exception& error) override
+    {
+        if (dynamic_cast<const Json::out_of_range*>(&error) == nullptr) {
+            m_Problem = "not valid JSON: " + Untagged(error);
+            return false;
+        }
+        // The number is the last token read; the library counts the bytes read
+        // up to its end.
+        const std::size_t start = position >= lastToken.size() ? position - lastToken.size() : 0;
+        const std::string path = Path(m_Frames.size(), true);
+        m_Problem = (path.empty() ? "" : path + ": ") + "the number " + lastToken + " is out of range (" + LineAndColumn(start) + ")";
+        return false;
+    }
+
+private:
+    /// One open object or list.
+    struct Frame {
+        bool m_IsList = false;
+        /// Elements of a list started so far.
+        std::size_t m_Started = 0;
+        /// Name of the member being read in an object.
+        std::string m_Key;
+    };
+
+    /// A value starts inside the innermost frame.
+    bool Value()
+    {
+        if (!m_Frames.empty() && m_Frames.back().m_IsList) {
+            ++m_Frames.back().m_Started;
+        }
+        return true;
+    }
+
+    bool Open(bool isList)
+    {
+        Value();
+        if (m_Frames.size() >= static_cast<std::size_t>(MAX_NESTING)) {
+            // The whole path would be hundreds of steps long: the member of the
+            // top level that holds the nesting says enough.
+            const std::string path = Path(1, false);
+            m_Problem = (path.empty() ? "" : path + ": ") + "nested deeper than " + std::to_string(MAX_NESTING) + " levels";
+            return false;
+        }
+        m_Frames.push_back(Frame{isList, 0, {}});
+        return true;
+    }
+
+    bool Close()
+    {
+        m_Frames.pop_back();
+        return true;
+    }
+
+    /// The path of the value being read through the `count` outermost frames,
+    /// as Section names it ("instruments.bell.partials[2].gain"). `pending`: the
+    /// innermost value has not started yet (its list has not counted it).
+    std::string Path(std::size_t count, bool pending) const
+    {
+        std::string path;
+        for (std::size_t i = 0; i < count && i < m_Frames.size(); ++i) {
+            const Frame& frame = m_Frames[i];
+            if (frame.m_IsList) {
+                const bool innermost = i + 1 == m_Frames.size();
+                const std::size_t index = innermost && pending ? frame.m_Started : frame.m_Started - 1;
+                path += "[" + std::to_string(index) + "]";
+            } else {
+                path += (path.empty() ? "" : ".") + frame.m_Key;
+            }
+        }
+        return path;
+    }
+
+    /// "line L, column C" of a byte offset, both from 1.
+    std::string LineAndColumn(std::size_t offset) const
+    {
+        std::size_t line = 1;
+        std::size_t lineStart = 0;
+        for (std::size_t i = 0; i < offset && i < m_Text.size(); ++i) {
+            if (m_Text[i] == '\n') {
+                ++line;
+                lineStart = i + 1;
+            }
+        }
+        return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
+    }
+
+    const std::string& m_Text;
+    std::vector<Frame> m_Frames;
+    std::string m_Problem;
+};
 
 /// Reads the members of one JSON object, remembering which were used so
 /// that misspelt keys are reported instead of silently ignored.
@@ -92,9 +228,12 @@ public:
         if (!value->is_number_integer()) {
             FailAt(key, "must be a whole number, got " + value->dump());
         }
-        const auto number = value->get<long long>();
+        // An unsigned number above the range of long long would wrap around.
+        constexpr auto LARGEST = std::numeric_limits<long long>::max();
+        const bool huge = value->is_number_unsigned() && value->get<unsigned long long>() > static_cast<unsigned long long>(LARGEST);
+        const long long number = huge ? LARGEST : value->get<long long>();
         if (number < min || number > max) {
-            FailAt(key, RangeText(min, max) + ", got " + std::to_string(number));
+            FailAt(key, RangeText(min, max) + ", got " + value->dump());
         }
         return static_cast<int>(number);
     }
@@ -540,11 +679,15 @@ void ReadTracks(Section& root, Recipe& recipe, double lengthBeats)
 
 Recipe ParseRecipe(const std::string& text, const std::filesystem::path& source)
 {
+    SyntaxCheck check(text);
+    if (!Json::sax_parse(text, &check, Json::input_format_t::json, true, true)) {
+        throw RecipeError(source.string() + ": " + check.Problem());
+    }
     Json json;
     try {
         json = Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& error) {
-        throw RecipeError(source.string() + ": not valid JSON: " + error.what());
+    } catch (const Json::exception& error) {
+        throw RecipeError(source.string() + ": not valid JSON: " + Untagged(error));
     }
 
     Recipe recipe;

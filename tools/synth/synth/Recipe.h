@@ -208,9 +208,14 @@ struct Recipe {
 constexpr int SAMPLE_RATE = 44100;
 /// Longest clip a recipe may ask for.
 constexpr double MAX_LENGTH_SECONDS = 600.0;
+/// Deepest nesting of objects and lists a recipe may have. Recipes nest a few
+/// levels; copies of values and the messages that show them recurse once per
+/// level, so deeper texts are refused before any value is built.
+constexpr int MAX_NESTING = 256;
 
 /// Reads and checks a recipe from JSON text (comments allowed). `source`
-/// names it in messages. Throws RecipeError.
+/// names it in messages. Throws RecipeError, also for text that is not JSON,
+/// nests deeper than MAX_NESTING or holds a number too large for a double.
 Recipe ParseRecipe(const std::string& text, const std::filesystem::path& source);
 
 /// Reads and checks a recipe file. Throws RecipeError.
