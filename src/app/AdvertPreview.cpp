@@ -25,7 +25,9 @@ using namespace Ads::Layout;
 
 constexpr Engine::Vec2 TOP{0.5f, 1};
 constexpr Engine::Vec2 MIDDLE{0.5f, 0.5f};
-constexpr Engine::Vec2 BUTTON_SIZE_UNITS{528, 96};
+constexpr Engine::Vec2 BUTTON_SIZE_UNITS{528, 102};
+/// Buttons draw a flat shadow in their bottom 6 units.
+constexpr float SHADOW = 6;
 /// Real seconds from start to a staged moment.
 constexpr float STAGED_SECONDS = 2.5f;
 constexpr float STAGED_POPUP_SECONDS = 1.5f;
@@ -81,7 +83,8 @@ void AddButton(Engine::Object& canvas, const char* name, const char* text, const
     Engine::Object& button = AddUiObject(canvas, name);
     Place(button, TOP, {0, y}, BUTTON_SIZE_UNITS);
     ApplyArt(button.AddComponent<Engine::Image>(), art, tint, fallback);
-    AddLabel(button, "Text", text, {.size = BUTTON_SIZE, .bold = true, .color = INK}, MIDDLE, {0, 0}, {BUTTON_SIZE_UNITS.x - 24, 80});
+    AddLabel(button, "Text", text, {.size = BUTTON_SIZE, .bold = true, .color = INK}, MIDDLE, {0, SHADOW / 2},
+             {BUTTON_SIZE_UNITS.x - 48, BUTTON_SIZE_UNITS.y - SHADOW - 16});
     button.AddComponent<Engine::Button>().AddClickListener([self = Engine::Handle<AdvertPreviewScreen>(&screen), action] {
         if (AdvertPreviewScreen* live = self.Get())
             (live->*action)();
@@ -102,7 +105,11 @@ void BuildPreview(Engine::Scene& scene)
 
     Engine::Object& background = AddUiObject(canvasObject, "Background");
     Stretch(background, -2);
-    background.AddComponent<Engine::Image>().SetColor(PAPER);
+    Engine::Image& paper = background.AddComponent<Engine::Image>();
+    if (ApplyArt(paper, "UI/paper-dots", WHITE, PAPER)) {
+        paper.m_Type = Engine::Image::Type::Tiled;
+        paper.m_PreserveAspect = false;
+    }
 
     AddLabel(canvasObject, "Title", "Test adverts", {.size = TITLE_SIZE, .bold = true, .color = INK}, TOP, {0, -112}, {576, 80});
     AddLabel(canvasObject, "About",

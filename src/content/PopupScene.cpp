@@ -31,11 +31,13 @@ constexpr Engine::Color SUN{0xff / 255.0f, 0xd1 / 255.0f, 0x66 / 255.0f, 1};
 constexpr Engine::Color BERRY{0xe8 / 255.0f, 0x44 / 255.0f, 0x5a / 255.0f, 1};
 constexpr Engine::Color WHITE{1, 1, 1, 1};
 
-constexpr Engine::Vec2 PANEL_SIZE{512, 472};
+/// Sizes include the flat shadow drawn 6 units below panels and buttons.
+constexpr float SHADOW = 6;
+constexpr Engine::Vec2 PANEL_SIZE{512, 484};
 constexpr float INSIDE = 32;
 constexpr float ICON_SIZE = 96;
-constexpr Engine::Vec2 WIDE_BUTTON{240, 88};
-constexpr Engine::Vec2 PAIR_BUTTON{208, 88};
+constexpr Engine::Vec2 WIDE_BUTTON{240, 102};
+constexpr Engine::Vec2 PAIR_BUTTON{208, 102};
 constexpr float PAIR_GAP = 28;
 constexpr int HEADING_SIZE = 40;
 constexpr int BUTTON_SIZE = 36;
@@ -49,8 +51,9 @@ struct MissingPopupArt {
     std::set<std::string, std::less<>> reported;
 };
 
-/// Shows the baked interface picture on the image, or a flat colour while it
-/// is missing; a missing picture is logged once per runtime.
+/// Shows the baked interface picture on the image (sliced when it has a
+/// border), or a flat colour while it is missing; a missing picture is logged
+/// once per runtime.
 bool ShowArt(Engine::Image& image, std::string_view path, Engine::Color fallback)
 {
     Engine::Runtime& runtime = Engine::Runtime::Current();
@@ -63,6 +66,10 @@ bool ShowArt(Engine::Image& image, std::string_view path, Engine::Color fallback
     }
     image.SetSprite(sprite);
     image.SetColor(sprite ? WHITE : fallback);
+    // Panels and buttons stretch by their slices; icons keep their shape.
+    const bool sliced = sprite && !sprite->border.IsEmpty();
+    image.m_Type = sliced ? Engine::Image::Type::Sliced : Engine::Image::Type::Simple;
+    image.m_PreserveAspect = sprite && !sliced;
     return sprite != nullptr;
 }
 
@@ -98,7 +105,8 @@ Engine::Object& AddButton(Engine::Object& panel, const char* name, const char* t
 {
     Engine::Object& object = AddUiChild(panel, name, BOTTOM, centre, size);
     ShowArt(object.AddComponent<Engine::Image>(), art, fallback);
-    AddLabel(object, "Text", text, BUTTON_SIZE, true, INK, MIDDLE, {0, 0}, {size.x - 16, size.y - 8});
+    // The label sits on the button's face, above its shadow.
+    AddLabel(object, "Text", text, BUTTON_SIZE, true, INK, MIDDLE, {0, SHADOW / 2}, {size.x - 32, size.y - SHADOW - 16});
     object.AddComponent<Engine::Button>().AddClickListener([controller = Engine::Handle<PopupController>(&popup), tap] {
         if (PopupController* live = controller.Get())
             (live->*tap)();
@@ -140,7 +148,7 @@ void BuildPopup(Engine::Scene& scene)
     text.SetWrap(true);
     popup.m_Text = &text;
 
-    const float buttonY = INSIDE + WIDE_BUTTON.y / 2;
+    const float buttonY = SHADOW + INSIDE + WIDE_BUTTON.y / 2;
     const float pairOffset = (PAIR_BUTTON.x + PAIR_GAP) / 2;
     popup.m_OkButton = &AddButton(panel, POPUP_OK_BUTTON_NAME, "OK", "UI/button-sun", SUN, {0, buttonY}, WIDE_BUTTON, popup,
                                   &PopupController::OkButtonTap);

@@ -27,14 +27,17 @@ constexpr float PANEL_WIDTH = 576;
 constexpr float INSIDE = 40;
 constexpr float ROW_HEIGHT = 112;
 constexpr float FIRST_ROW_TOP = 188;
-constexpr Engine::Vec2 CLOSE_BUTTON_SIZE{240, 88};
+/// Panels and buttons draw a flat shadow in their bottom 6 units.
+constexpr float SHADOW = 6;
+constexpr Engine::Vec2 CLOSE_BUTTON_SIZE{240, 102};
+constexpr Engine::Vec2 BADGE_SIZE{180, 62};
 /// The panel's centre sits this far above the screen's, clear of the banner strip.
 constexpr float PANEL_RAISE = 50;
 
 /// The panel's height for a number of rows (room for one when there are none).
 float PanelHeight(size_t rows)
 {
-    return FIRST_ROW_TOP + ROW_HEIGHT * static_cast<float>(std::max<size_t>(rows, 1)) + 24 + CLOSE_BUTTON_SIZE.y + INSIDE;
+    return FIRST_ROW_TOP + ROW_HEIGHT * static_cast<float>(std::max<size_t>(rows, 1)) + 24 + CLOSE_BUTTON_SIZE.y + INSIDE + SHADOW;
 }
 constexpr Engine::Color DIMMER{0, 0, 0, 0.85f};
 constexpr Engine::Color FAINT_INK{INK.r, INK.g, INK.b, 0.6f};
@@ -99,18 +102,20 @@ void MediationDebuggerPanel::Build()
         view.adUnitId = &AddLabel(row, "Unit", "", {.size = SMALL_SIZE, .color = FAINT_INK, .alignment = LEFT}, MIDDLE,
                                   {-rowWidth / 2 + 20 + 140, -20}, {280, 32});
         Engine::Object& badge = AddUiObject(row, "State");
-        Place(badge, MIDDLE, {rowWidth / 2 - 20 - 90, 0}, {180, 52});
+        Place(badge, MIDDLE, {rowWidth / 2 - 20 - BADGE_SIZE.x / 2, 0}, BADGE_SIZE);
         Engine::Image& badgeImage = badge.AddComponent<Engine::Image>();
         badgeImage.m_RaycastTarget = false;
         view.badge = &badgeImage;
-        view.state = &AddLabel(badge, "Text", "", {.size = SMALL_SIZE, .bold = true, .color = INK}, MIDDLE, {0, 0}, {172, 44});
+        view.state = &AddLabel(badge, "Text", "", {.size = SMALL_SIZE, .bold = true, .color = INK}, MIDDLE, {0, SHADOW / 2},
+                               {BADGE_SIZE.x - 24, BADGE_SIZE.y - SHADOW - 12});
         m_Rows.push_back(view);
     }
 
     Engine::Object& close = AddUiObject(panel, CLOSE_BUTTON_NAME);
-    Place(close, BOTTOM, {0, INSIDE + CLOSE_BUTTON_SIZE.y / 2}, CLOSE_BUTTON_SIZE);
+    Place(close, BOTTOM, {0, SHADOW + INSIDE + CLOSE_BUTTON_SIZE.y / 2}, CLOSE_BUTTON_SIZE);
     ApplyArt(close.AddComponent<Engine::Image>(), "UI/button-sun", WHITE, SUN);
-    AddLabel(close, "Text", "Close", {.size = BUTTON_SIZE, .bold = true, .color = INK}, MIDDLE, {0, 0}, {220, 80});
+    AddLabel(close, "Text", "Close", {.size = BUTTON_SIZE, .bold = true, .color = INK}, MIDDLE, {0, SHADOW / 2},
+             {CLOSE_BUTTON_SIZE.x - 32, CLOSE_BUTTON_SIZE.y - SHADOW - 16});
     const Engine::Handle<MediationDebuggerPanel> self(this);
     close.AddComponent<Engine::Button>().AddClickListener([self] {
         if (MediationDebuggerPanel* debugger = self.Get())

@@ -25,7 +25,8 @@ constexpr Engine::Vec2 TOP_RIGHT{1, 1};
 constexpr Engine::Vec2 MIDDLE{0.5f, 0.5f};
 constexpr Engine::Vec2 BOTTOM{0.5f, 0};
 constexpr float MARGIN = 32;
-constexpr float CLOSE_BUTTON_SIZE = 96;
+/// The close picture pads its 64-unit circle to an 88-unit touch area.
+constexpr float CLOSE_BUTTON_SIZE = 88;
 constexpr float RING_SIZE = 280;
 constexpr Engine::Color FAINT_WHITE{1, 1, 1, 0.62f};
 
@@ -59,10 +60,10 @@ void TestAdvertCard::Build()
     });
 
     Engine::Object& badge = AddUiObject(root, "Badge");
-    Place(badge, TOP_LEFT, {MARGIN + 90, -(MARGIN + 28)}, {180, 56});
-    ApplyArt(badge.AddComponent<Engine::Image>(), "UI/button-sun", WHITE, SUN);
+    Place(badge, TOP_LEFT, {MARGIN + 84, -(MARGIN + 24)}, {168, 48});
+    ApplyArt(badge.AddComponent<Engine::Image>(), "UI/badge-sun", WHITE, SUN);
     badge.GetComponent<Engine::Image>()->m_RaycastTarget = false;
-    AddLabel(badge, "Text", "TEST AD", {.size = SMALL_SIZE, .bold = true, .color = INK}, MIDDLE, {0, 0}, {170, 48});
+    AddLabel(badge, "Text", "TEST AD", {.size = SMALL_SIZE, .bold = true, .color = INK}, MIDDLE, {0, 0}, {150, 40});
 
     AddLabel(root, "Title", "Test advert", {.size = TITLE_SIZE, .bold = true}, MIDDLE, {0, 330}, {576, 80});
     AddLabel(root, "Kind", m_Options.kind, {.size = HEADING_SIZE, .color = FAINT_WHITE}, MIDDLE, {0, 262}, {576, 56});

@@ -100,6 +100,11 @@ bool ApplyArt(Engine::Image& image, std::string_view path, Engine::Color artTint
     }
     image.SetSprite(sprite);
     image.SetColor(sprite ? artTint : fallback);
+    // Pictures with a border are panels and buttons that stretch by their
+    // slices; the others are icons that keep their shape.
+    const bool sliced = sprite && !sprite->border.IsEmpty();
+    image.m_Type = sliced ? Engine::Image::Type::Sliced : Engine::Image::Type::Simple;
+    image.m_PreserveAspect = sprite && !sliced;
     return sprite != nullptr;
 }
 

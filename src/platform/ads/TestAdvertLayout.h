@@ -70,10 +70,11 @@ struct LabelStyle {
 Engine::Label& AddLabel(Engine::Object& parent, std::string name, std::string text, const LabelStyle& style, Engine::Vec2 anchor,
                         Engine::Vec2 centre, Engine::Vec2 size);
 
-/// Shows the interface picture at path on the image, tinted with artTint;
-/// while the picture is missing (or nothing draws) the image fills with
-/// fallback. Returns whether the picture is shown. A missing picture is
-/// logged once per runtime.
+/// Shows the interface picture at path on the image, tinted with artTint:
+/// sliced when the picture has a border, else keeping its aspect. While the
+/// picture is missing (or nothing draws) the image fills with fallback.
+/// Returns whether the picture is shown. A missing picture is logged once
+/// per runtime.
 bool ApplyArt(Engine::Image& image, std::string_view path, Engine::Color artTint, Engine::Color fallback);
 
 } // namespace Ads::Layout

@@ -51,7 +51,7 @@ void TestBannerStrip::Build(const std::string& adUnitId)
     // The badge and the two lines sit as one group in the middle of the strip.
     Place(badge, MIDDLE, {-164, 0}, {72, 44});
     Engine::Image& badgeImage = badge.AddComponent<Engine::Image>();
-    ApplyArt(badgeImage, "UI/button-card", CORAL, CORAL);
+    ApplyArt(badgeImage, "UI/badge-coral", WHITE, CORAL);
     badgeImage.m_RaycastTarget = false;
     AddLabel(badge, "Text", "Ad", {.size = SMALL_SIZE, .bold = true}, MIDDLE, {0, 0}, {64, 40});
     AddLabel(banner, "Title", "Test banner", {.size = BODY_SIZE, .bold = true, .color = INK, .alignment = Engine::TextAnchor::MiddleLeft},
