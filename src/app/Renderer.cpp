@@ -1,0 +1,33 @@
+#include "app/Renderer.h"
+
+#include <filesystem>
+#include <string>
+
+#include <SDL.h>
+
+#include "platform/engine/Log.h"
+
+namespace App {
+
+bool HasGraphicsDevice()
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("renderD") || name.starts_with("card"))
+            return true;
+    }
+    return false;
+}
+
+void ChooseRenderer(RendererChoice choice)
+{
+    const bool software = choice == RendererChoice::Software || (choice == RendererChoice::Automatic && !HasGraphicsDevice());
+    if (!software)
+        return;
+    // Default priority: a renderer named in the environment is kept.
+    if (SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT) == SDL_TRUE)
+        Engine::Log::Detail("the window draws with SDL's software renderer");
+}
+
+} // namespace App
