@@ -36,7 +36,7 @@ constexpr float CARD_GAP = 24;
 constexpr float PICTURE_INSET = 12;
 constexpr float PICTURE_FOOT = 51;
 /// How much the finished picture shows through the paper behind the list.
-constexpr float WASH_ALPHA = 0.22f;
+constexpr float WASH_ALPHA = 0.15f;
 /// The finished pictures are 680 x 760; the wash covers the screen's height.
 constexpr Engine::Vec2 WASH_SIZE{CANVAS_HEIGHT * 680 / 760, CANVAS_HEIGHT};
 

@@ -24,11 +24,11 @@ void LibraryController::OnActive(const std::any& /*data*/)
 
 void LibraryController::OnKeyBack()
 {
-    Orvel::View::Manager::Add(PopupController::POPUP_SCENE_NAME,
-                              PopupData(QUIT_QUESTION, PopupType::YES_NO, [] {
-                                  if (Engine::Runtime* runtime = Engine::Runtime::CurrentOrNull())
-                                      runtime->Application().quitRequested = true;
-                              }));
+    auto quit = [] {
+        if (Engine::Runtime* runtime = Engine::Runtime::CurrentOrNull())
+            runtime->Application().quitRequested = true;
+    };
+    Orvel::View::Manager::Add(PopupController::POPUP_SCENE_NAME, PopupData(QUIT_TITLE, QUIT_QUESTION, PopupType::YES_NO, quit, {}));
 }
 
 void LibraryController::SetUp()

@@ -24,8 +24,9 @@ class LibraryController : public Orvel::View::Controller {
 public:
     /// The library's scene.
     static constexpr const char* LIBRARY_SCENE_NAME = "LibraryNew";
-    /// The question the back key asks while the library is the only screen.
+    /// The question the back key asks while the library is the only screen, and its title.
     static constexpr const char* QUIT_QUESTION = "Quit the game?";
+    static constexpr const char* QUIT_TITLE = "Time for a break?";
     /// The number the library makes the special level on every visit.
     static constexpr int SPECIAL_LEVEL = 3;
     /// Game time the scroll back to an entry takes.

@@ -206,7 +206,7 @@ struct BadgeCase {
     const char* text;
 };
 
-TEST_F(Library, ProgressBadgeShowsTheShareOfPlacedPieces)
+TEST(LibraryBadge, ShowsTheShareOfPlacedPieces)
 {
     const BadgeCase cases[] = {
         {"7 of 30 placed", R"(,"current_pieces_completed":{"2":["1","2","3","4","5","6","7"]},"total_item":{"2":30})", true, "23%"},
@@ -282,7 +282,7 @@ struct QuitCase {
     bool quits;
 };
 
-TEST_F(Library, TheBackKeyAsksWhetherToQuit)
+TEST(LibraryBackKey, AsksWhetherToQuit)
 {
     const QuitCase cases[] = {{"Yes ends the program", Content::POPUP_YES_BUTTON_NAME, true},
                               {"No stays", Content::POPUP_NO_BUTTON_NAME, false},
