@@ -16,6 +16,7 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "screens/LibraryCard.h"
 #include "screens/LibraryController.h"
 #include "screens/LibraryItem.h"
 
@@ -56,51 +57,63 @@ Engine::Image& AddPictureSlot(Engine::Object& card, const char* name)
     return image;
 }
 
-std::unique_ptr<Engine::Object> BuildLibraryItem()
+/// The entry: a cell of the list's grid; its card is built while it is near the view.
+std::unique_ptr<Engine::Object> BuildLibraryItem(std::shared_ptr<const Engine::Template> card)
 {
     auto root = std::make_unique<Engine::Object>(LIBRARY_ITEM_NAME);
     root->SetLayer(Engine::Layers::UI);
     root->AddComponent<Engine::RectTransform>();
-    LibraryItem& item = root->AddComponent<LibraryItem>();
+    root->AddComponent<LibraryItem>().m_CardTemplate = std::move(card);
+    return root;
+}
 
-    Engine::Object& card = AddUi(*root, "Card", Stretched());
-    AddArt(card, "card", Palette::CARD, true);
-    card.AddComponent<Engine::Button>().AddClickListener([entry = Engine::Handle<LibraryItem>(&item)] {
-        if (LibraryItem* live = entry.Get())
-            live->OnButtonItem();
+std::unique_ptr<Engine::Object> BuildLibraryCard()
+{
+    auto root = std::make_unique<Engine::Object>(LIBRARY_CARD_NAME);
+    root->SetLayer(Engine::Layers::UI);
+    Placement whole = Stretched();
+    auto& rootRect = root->AddComponent<Engine::RectTransform>();
+    rootRect.SetAnchorMin(whole.anchorMin);
+    rootRect.SetAnchorMax(whole.anchorMax);
+    rootRect.SetSizeDelta(whole.size);
+    LibraryCard& card = root->AddComponent<LibraryCard>();
+    AddArt(*root, "card", Palette::CARD, true);
+    root->AddComponent<Engine::Button>().AddClickListener([self = Engine::Handle<LibraryCard>(&card)] {
+        if (LibraryCard* live = self.Get())
+            if (auto* item = live->GetObject().GetComponentInParent<LibraryItem>())
+                item->OnButtonItem();
     });
-    item.m_Card = &card;
 
-    Engine::Object& paper = AddUi(card, "Paper", PictureArea());
+    Engine::Object& paper = AddUi(*root, "Paper", PictureArea());
     AddArt(paper, "card-inner-paper", Palette::PAPER);
     Engine::Object& lock = AddUi(paper, "Lock", Centred({0, 0}, {96, 96}));
     AddArt(lock, "lock", Palette::INK.WithAlpha(0.6f));
-    item.m_Lock = &lock;
+    card.m_Lock = &lock;
 
-    item.m_Image = &AddPictureSlot(card, "Picture");
-    Engine::Image& line = AddPictureSlot(card, "LineDrawing");
-    item.m_Hint = &line.GetObject();
+    card.m_Image = &AddPictureSlot(*root, "Picture");
+    Engine::Image& line = AddPictureSlot(*root, "LineDrawing");
+    card.m_Hint = &line.GetObject();
     line.GetObject().SetActive(false);
-    AddArt(AddUi(card, "Corners", PictureArea()), "picture-corners", Palette::CLEAR);
+    AddArt(AddUi(*root, "Corners", PictureArea()), "picture-corners", Palette::CLEAR);
 
-    Engine::Object& special = AddUi(card, "SpecialBorder", Stretched());
+    Engine::Object& special = AddUi(*root, "SpecialBorder", Stretched());
     AddArt(special, "border-special", Palette::LILAC);
     AddArt(AddUi(special, "Ribbon", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 2}, {52, 76}}), "ribbon-special", Palette::LILAC);
     special.SetActive(false);
-    item.m_BorderVip = &special;
+    card.m_BorderVip = &special;
 
-    Engine::Object& progress = AddUi(card, "Progress", At({1, 1}, {-22, -22}, {88, 40}));
+    Engine::Object& progress = AddUi(*root, "Progress", At({1, 1}, {-22, -22}, {88, 40}));
     AddArt(progress, "badge-leaf", Palette::LEAF);
     AddText(AddUi(progress, "Percent", Stretched(6, 2, 6, 0)), "0%", TypeSize::SMALL, true);
     progress.SetActive(false);
-    item.m_ProgressHistory = &RectOf(progress);
+    card.m_ProgressHistory = &RectOf(progress);
 
-    Engine::Object& check = AddUi(card, "Completed", At({1, 0}, {-16, 30}, {60, 60}));
+    Engine::Object& check = AddUi(*root, "Completed", At({1, 0}, {-16, 30}, {60, 60}));
     AddArt(check, "check", Palette::LEAF);
     check.SetActive(false);
-    item.m_CompletedThumb = &check;
+    card.m_CompletedThumb = &check;
 
-    Engine::Object& current = AddUi(card, "Current", Stretched());
+    Engine::Object& current = AddUi(*root, "Current", Stretched());
     // The pens rest on the card's foot beside the Play badge, tips towards the drawing.
     AddArt(AddUi(current, "Pens", At({1, 0}, {-8, 12}, {56, 84})), "pens", Palette::SUN);
     Engine::Object& play = AddUi(current, "Play", At({0.5f, 0}, {0, 22}, {148, 70}));
@@ -110,13 +123,13 @@ std::unique_ptr<Engine::Object> BuildLibraryItem()
     Engine::Object& video = AddUi(play, "Video", At({1, 1}, {14, 14}, {48, 36}));
     AddArt(video, "video", Palette::CORAL);
     video.SetActive(false);
-    item.m_IconVideoAds = &video;
+    card.m_IconVideoAds = &video;
     current.SetActive(false);
-    item.m_Pens = &current;
+    card.m_Pens = &current;
 
-    Engine::Object& number = AddUi(card, "Number", At({0, 1}, {22, -22}, {48, 48}));
+    Engine::Object& number = AddUi(*root, "Number", At({0, 1}, {22, -22}, {48, 48}));
     AddArt(number, "badge-number", Palette::CARD);
-    item.m_TextID = &AddText(AddUi(number, "Text", Stretched()), "1", 24, true);
+    card.m_TextID = &AddText(AddUi(number, "Text", Stretched()), "1", 24, true);
     return root;
 }
 
@@ -157,7 +170,8 @@ void BuildLibrary(Engine::Scene& scene)
     scroll.SetContent(&RectOf(content));
     library.m_Content = &RectOf(content);
 
-    library.m_LibraryItem = std::make_shared<Engine::Template>(LIBRARY_ITEM_NAME, &BuildLibraryItem);
+    auto card = std::make_shared<Engine::Template>(LIBRARY_CARD_NAME, &BuildLibraryCard);
+    library.m_LibraryItem = std::make_shared<Engine::Template>(LIBRARY_ITEM_NAME, [card] { return BuildLibraryItem(card); });
     const int levels = CountBakedLevels(runtime.GetResources());
     library.m_LstSprites.reserve(static_cast<size_t>(levels));
     for (int level = 1; level <= levels; ++level)

@@ -7,7 +7,9 @@
 ///                strip kept free at the bottom
 ///
 /// Behind it the paper with its dots, and over that a faint wash of the most
-/// recently finished picture. A card (the entry template "LibraryItem"):
+/// recently finished picture. An entry (the template "LibraryItem") is a cell
+/// of the list's grid; its card (the template "Card", built while the entry
+/// is near the view):
 /// the picture area with its rounded corners, the lock on paper (locked),
 /// the finished picture and the check mark (completed), the line drawing
 /// with the pens and a pulsing Play badge (current), the number badge, the
@@ -27,6 +29,7 @@ namespace Content {
 inline constexpr const char* LIBRARY_LIST_NAME = "List";
 inline constexpr const char* LIBRARY_CONTENT_NAME = "Content";
 inline constexpr const char* LIBRARY_ITEM_NAME = "LibraryItem";
+inline constexpr const char* LIBRARY_CARD_NAME = "Card";
 /// Resource path of a level's finished picture: LEVEL_FOLDER_PREFIX + N + FINISHED_PICTURE.
 inline constexpr const char* LEVEL_FOLDER_PREFIX = "Levels/Level ";
 inline constexpr const char* FINISHED_PICTURE = "/finished";

@@ -69,6 +69,23 @@ void LibraryController::SetUp()
     Engine::UiSystem::Of(GetRuntime()).UpdateLayout();
 }
 
+void LibraryController::RequestPictures(LibraryItem& item)
+{
+    m_PictureQueue.emplace_back(&item);
+}
+
+void LibraryController::Update()
+{
+    // One decoding per frame: a picture takes a few milliseconds, and the
+    // cards fill in while the library fades in or scrolls.
+    while (!m_PictureQueue.empty()) {
+        Engine::Handle<LibraryItem> next = m_PictureQueue.front();
+        m_PictureQueue.pop_front();
+        if (LibraryItem* item = next.Get(); item && item->ShowPictures())
+            return;
+    }
+}
+
 void LibraryController::SetNomalizedcrollView(Engine::RectTransform& rect)
 {
     Engine::RectTransform* content = m_Content.Get();

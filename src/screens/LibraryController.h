@@ -6,6 +6,7 @@
 /// tapped last. The back key asks whether to quit the game.
 
 #include <any>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ class Image;
 class RectTransform;
 class Template;
 } // namespace Engine
+
+class LibraryItem;
 
 class LibraryController : public Orvel::View::Controller {
 public:
@@ -56,8 +59,16 @@ public:
 
     /// Builds the list from the player record.
     void SetUp();
+    /// Queues an entry whose card wants its picture; Update decodes one a frame.
+    void RequestPictures(LibraryItem& item);
+    /// Shows the pictures of the next waiting entry (decoding at most one picture).
+    void Update() override;
+
     /// Scrolls the list, over SCROLL_SECONDS, so that the entry of that
     /// rectangle (a child of the content) sits in the middle of the view, or
     /// as near it as the list's ends allow.
     void SetNomalizedcrollView(Engine::RectTransform& rect);
+
+private:
+    std::deque<Engine::Handle<LibraryItem>> m_PictureQueue;
 };

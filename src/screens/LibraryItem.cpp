@@ -1,7 +1,6 @@
 #include "screens/LibraryItem.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include <fmt/format.h>
@@ -12,10 +11,12 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/Template.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "screens/LibraryCard.h"
 #include "screens/LibraryController.h"
 #include "services/MaxManager.h"
 
@@ -25,17 +26,22 @@ namespace {
 constexpr const char* GAME_SCENE_NAME = "Game";
 /// Game time before the library scrolls back to the level tapped last.
 constexpr float SCROLL_BACK_DELAY_SECONDS = 1;
-/// An entry shows its card within this many card heights of the view, and
-/// hides it beyond twice as many, so that a card does not blink at the edge.
-constexpr float SHOW_WITHIN_CARDS = 1;
-constexpr float HIDE_BEYOND_CARDS = 2;
+/// An entry builds its card within this many card heights of the view, and
+/// lets it go beyond twice as many, so that a card does not blink at the edge.
+constexpr float BUILD_WITHIN_CARDS = 1;
+constexpr float RELEASE_BEYOND_CARDS = 2;
 
 constexpr Engine::Color PICTURE_COLOR{1, 1, 1, 1};
 
-void SetActive(const Engine::Handle<Engine::Object>& object, bool active)
+void Show(const Engine::Handle<Engine::Object>& object, bool shown)
 {
     if (Engine::Object* target = object.Get())
-        target->SetActive(active);
+        target->SetActive(shown);
+}
+
+Engine::Image* ImageOf(const Engine::Handle<Engine::Object>& object)
+{
+    return object ? object->GetComponent<Engine::Image>() : nullptr;
 }
 
 /// The vertical span of a rectangle in world space.
@@ -60,34 +66,26 @@ Span WorldSpan(const Engine::RectTransform& rect)
 void LibraryItem::SetUp(int id, int currentLevel, SpriteRef sprite)
 {
     m_ID = id + 1;
-    if (Engine::Label* text = m_TextID.Get())
-        text->SetText(std::to_string(m_ID));
     SetUpHistory();
 
     const UserData& data = User::data();
+    m_Special = m_ID == data.current_special_level;
     if (m_ID < currentLevel) {
-        SetActive(m_CompletedThumb, true);
-        SetActive(m_Lock, false);
-        if (Engine::Image* image = m_Image.Get())
-            ShowPicture(*image, std::move(sprite));
-        if (m_ID == data.current_special_level)
-            SetActive(m_BorderVip, true);
+        m_Look = Look::Completed;
+        m_Picture = std::move(sprite);
     } else if (m_ID == currentLevel) {
-        SetActive(m_Pens, true);
-        SetActive(m_Lock, false);
-        const SpriteRef line(LINE_PATH_PREFIX + std::to_string(m_ID));
-        Engine::Image* hintImage = m_Hint ? m_Hint->GetComponent<Engine::Image>() : nullptr;
-        if (!line.Exists(GetRuntime()))
+        m_Look = Look::Current;
+        SpriteRef line(LINE_PATH_PREFIX + std::to_string(m_ID));
+        if (line.Exists(GetRuntime()))
+            m_LineDrawing = std::move(line);
+        else
             Engine::Log::ErrorFormat("line drawing {} is missing; the card keeps its own picture", line.Path());
-        else if (hintImage)
-            ShowPicture(*hintImage, line);
-        SetActive(m_Hint, true);
-        if (m_ID == data.current_special_level) {
+        if (m_Special)
             m_ShowRewardAds = true;
-            SetActive(m_IconVideoAds, true);
-            SetActive(m_BorderVip, true);
-        }
+    } else {
+        m_Look = Look::Locked;
     }
+    ApplyLook();
 }
 
 void LibraryItem::SetUpHistory()
@@ -98,16 +96,36 @@ void LibraryItem::SetUpHistory()
     if (total >= 1 && placed) {
         // Single precision, truncated toward zero, as the badge has always counted.
         const float share = static_cast<float>(placed->size()) / static_cast<float>(total) * 100.0f;
-        const int percent = static_cast<int>(share);
-        Engine::Log::InfoFormat("itemCompleted = [{}] tp  {}", fmt::join(*placed, ", "), percent);
-        if (Engine::RectTransform* badge = m_ProgressHistory.Get()) {
-            badge->GetObject().SetActive(percent > 0);
-            if (auto* label = badge->GetObject().GetComponentInChildren<Engine::Label>(true))
-                label->SetText(fmt::format("{}%", percent));
-        }
+        m_Percent = static_cast<int>(share);
+        Engine::Log::InfoFormat("itemCompleted = [{}] tp  {}", fmt::join(*placed, ", "), *m_Percent);
+        ApplyLook();
     }
     if (m_ID == data.last_level_clicked)
         SetNomalizedcrollView();
+}
+
+void LibraryItem::ApplyLook()
+{
+    if (!m_Card)
+        return;
+    if (Engine::Label* text = m_TextID.Get())
+        text->SetText(std::to_string(m_ID));
+    if (m_Look == Look::Completed) {
+        Show(m_CompletedThumb, true);
+        Show(m_Lock, false);
+        Show(m_BorderVip, m_Special);
+    } else if (m_Look == Look::Current) {
+        Show(m_Pens, true);
+        Show(m_Lock, false);
+        Show(m_Hint, true);
+        Show(m_IconVideoAds, m_Special);
+        Show(m_BorderVip, m_Special);
+    }
+    if (Engine::RectTransform* badge = m_ProgressHistory.Get(); badge && m_Percent) {
+        badge->GetObject().SetActive(*m_Percent > 0);
+        if (auto* label = badge->GetObject().GetComponentInChildren<Engine::Label>(true))
+            label->SetText(fmt::format("{}%", *m_Percent));
+    }
 }
 
 void LibraryItem::OnButtonItem()
@@ -147,27 +165,21 @@ Engine::Routine LibraryItem::coSetScrollRect()
         library->SetNomalizedcrollView(*rect);
 }
 
-void LibraryItem::ShowPicture(Engine::Image& image, SpriteRef picture)
-{
-    m_Pictures.push_back({&image, std::move(picture), image.GetSprite(), image.GetColor()});
-    if (m_InView)
-        SetInView(true);
-}
-
 void LibraryItem::Start()
 {
+    m_Library = GetObject().GetComponentInParent<LibraryController>();
     m_ScrollView = GetObject().GetComponentInParent<Engine::ScrollRect>();
-    const float distance = DistanceFromView();
-    SetInView(distance <= SHOW_WITHIN_CARDS);
+    if (DistanceFromView() <= BUILD_WITHIN_CARDS)
+        BuildCard();
 }
 
 void LibraryItem::Update()
 {
     const float distance = DistanceFromView();
-    if (!m_InView && distance <= SHOW_WITHIN_CARDS)
-        SetInView(true);
-    else if (m_InView && distance > HIDE_BEYOND_CARDS)
-        SetInView(false);
+    if (!m_Card && distance <= BUILD_WITHIN_CARDS)
+        BuildCard();
+    else if (m_Card && distance > RELEASE_BEYOND_CARDS)
+        ReleaseCard();
 }
 
 float LibraryItem::DistanceFromView() const
@@ -190,29 +202,64 @@ float LibraryItem::DistanceFromView() const
     return std::max(gap, 0.0f) / height;
 }
 
-void LibraryItem::SetInView(bool inView)
+void LibraryItem::BuildCard()
 {
-    const bool released = m_InView && !inView;
-    m_InView = inView;
-    SetActive(m_Card, inView);
-    for (LazyPicture& lazy : m_Pictures) {
-        Engine::Image* image = lazy.image.Get();
-        if (!image)
-            continue;
-        if (inView && !lazy.missing) {
-            if (std::shared_ptr<Engine::Sprite> sprite = lazy.picture.Load(GetRuntime())) {
-                image->SetSprite(std::move(sprite));
-                image->SetColor(PICTURE_COLOR);
-            } else {
-                lazy.missing = true;
-            }
-        } else if (!inView) {
-            image->SetSprite(lazy.templateSprite);
-            image->SetColor(lazy.templateColor);
-        }
+    if (!m_CardTemplate)
+        return;
+    Engine::Object& card = GetRuntime().Instantiate(*m_CardTemplate, &GetObject());
+    m_Card = &card;
+    if (const LibraryCard* parts = card.GetComponent<LibraryCard>()) {
+        m_CompletedThumb = parts->m_CompletedThumb;
+        m_Pens = parts->m_Pens;
+        m_TextID = parts->m_TextID;
+        m_Image = parts->m_Image;
+        m_Hint = parts->m_Hint;
+        m_BorderVip = parts->m_BorderVip;
+        m_IconVideoAds = parts->m_IconVideoAds;
+        m_ProgressHistory = parts->m_ProgressHistory;
+        m_Lock = parts->m_Lock;
     }
+    ApplyLook();
+    m_PicturesShown = false;
+    if (LibraryController* library = m_Library.Get())
+        library->RequestPictures(*this);
+    else
+        ShowPictures();
+}
+
+bool LibraryItem::ShowPictures()
+{
+    if (!m_Card || m_PicturesShown)
+        return false;
+    m_PicturesShown = true;
+    Engine::Image* image = m_Look == Look::Completed ? m_Image.Get() : m_Look == Look::Current ? ImageOf(m_Hint) : nullptr;
+    const SpriteRef& picture = m_Look == Look::Completed ? m_Picture : m_LineDrawing;
+    if (!image || !picture.IsSet() || m_PictureMissing)
+        return false;
+    if (std::shared_ptr<Engine::Sprite> sprite = picture.Load(GetRuntime())) {
+        image->SetSprite(std::move(sprite));
+        image->SetColor(PICTURE_COLOR);
+    } else {
+        // Reported once by the loader; the card keeps the template's look from now on.
+        m_PictureMissing = true;
+    }
+    return true;
+}
+
+void LibraryItem::ReleaseCard()
+{
+    const bool hadPictures = m_PicturesShown;
+    // Let go of the pictures now: the card's memory goes only at the end of the frame.
+    if (Engine::Image* image = m_Image.Get())
+        image->SetSprite(nullptr);
+    if (Engine::Image* line = ImageOf(m_Hint))
+        line->SetSprite(nullptr);
+    if (Engine::Object* card = m_Card.Get())
+        card->Destroy();
+    m_Card = nullptr;
+    m_PicturesShown = false;
     // Pictures that only the loader's cache still holds are freed at once, so
     // that scrolling through the library keeps only the cards in view decoded.
-    if (released && !m_Pictures.empty())
+    if (hadPictures)
         GetRuntime().GetResources().UnloadUnusedAssets();
 }

@@ -6,16 +6,18 @@
 /// video-advert icon. Tapping an open entry opens the game screen on its level,
 /// through a rewarded advert for the special level while it is current.
 ///
-/// Pictures are decoded only while the entry is near the library's view: the
-/// card's content is shown and its pictures set when the entry comes within
-/// one card of the view, and hidden and released when it is two cards away.
+/// The entry itself is a small record in the list's layout; its card (a copy
+/// of m_CardTemplate, a LibraryCard) is built when the entry comes within one
+/// card of the library's view and let go, with its pictures, when it is two
+/// cards away. The card's references below are set while the card exists and
+/// read empty otherwise. Pictures are decoded through the library, at most
+/// one per frame, so opening and scrolling never stall on them.
 
 #include <memory>
-#include <vector>
+#include <optional>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
-#include "platform/engine/Math.h"
 #include "screens/SpriteRef.h"
 
 namespace Engine {
@@ -24,79 +26,83 @@ class Label;
 class Object;
 class RectTransform;
 class ScrollRect;
-struct Sprite;
+class Template;
 } // namespace Engine
+
+class LibraryController;
 
 class LibraryItem : public Engine::Component {
 public:
     /// Resource path of a level's line drawing, followed by the level number.
     static constexpr const char* LINE_PATH_PREFIX = "Lines/Line ";
 
-    /// Completion mark, shown on completed levels. Hidden in the template.
+    /// How the entry shows its level.
+    enum class Look { Locked, Current, Completed };
+
+    /// The card's parts while it is built (see LibraryCard).
     Engine::Handle<Engine::Object> m_CompletedThumb;
-    /// Current-level decoration (the pens and the Play badge). Hidden in the template.
     Engine::Handle<Engine::Object> m_Pens;
-    /// Shows the level number.
     Engine::Handle<Engine::Label> m_TextID;
-    /// The entry's picture: the finished picture once completed, else what the template shows.
     Engine::Handle<Engine::Image> m_Image;
-    /// The line drawing of the current level (an object with an image). Hidden in the template.
     Engine::Handle<Engine::Object> m_Hint;
-    /// The special level's border. Hidden in the template.
     Engine::Handle<Engine::Object> m_BorderVip;
-    /// The video-advert icon. Hidden in the template.
     Engine::Handle<Engine::Object> m_IconVideoAds;
-    /// The progress badge; a label below it shows the percentage. Hidden in the template.
     Engine::Handle<Engine::RectTransform> m_ProgressHistory;
-    /// The locked look (the lock on its plate): hidden once the level is open.
     Engine::Handle<Engine::Object> m_Lock;
-    /// Everything the entry draws; shown only while the entry is near the view.
-    Engine::Handle<Engine::Object> m_Card;
 
     /// Level number of this entry (from 1).
     int m_ID = 0;
     /// The next tap goes through a rewarded advert.
     bool m_ShowRewardAds = false;
+    /// The card copied while the entry is near the view; its root carries a LibraryCard.
+    std::shared_ptr<const Engine::Template> m_CardTemplate;
 
     /// Prepares the entry for the level at index id (level id + 1), with the
     /// current level's number and the level's finished picture.
     void SetUp(int id, int currentLevel, SpriteRef sprite);
-    /// Shows the level's saved progress, and scrolls the library back to this
-    /// entry when it is the level tapped last.
+    /// Takes the level's saved progress for the badge, and scrolls the library
+    /// back to this entry when it is the level tapped last.
     void SetUpHistory();
     /// The card's tap: opens the level unless it is locked.
     void OnButtonItem();
     /// Starts the scroll back to this entry (after 1 s of game time).
     void SetNomalizedcrollView();
 
-    /// Finds the scroll view it sits in and shows the card if it is in view.
+    /// Finds the library and its scroll view, and builds the card if the entry is in view.
     void Start() override;
-    /// Shows or hides the card as it comes near the view or leaves it.
+    /// Builds or lets go of the card as the entry comes near the view or leaves it.
     void Update() override;
 
-    /// The card is shown (near the view) and its pictures are set.
-    bool IsInView() const { return m_InView; }
+    /// The look SetUp chose, whether the level is the special one, and the
+    /// badge's percentage (none: no badge).
+    Look GetLook() const { return m_Look; }
+    bool IsSpecial() const { return m_Special; }
+    std::optional<int> BadgePercent() const { return m_Percent; }
+    /// The card is built (the entry is near the view).
+    bool IsInView() const { return m_Card.Get() != nullptr; }
+    /// The built card (what a tap presses), or nullptr.
+    Engine::Object* Card() const { return m_Card.Get(); }
+    /// Sets the card's picture (completed) or line drawing (current),
+    /// decoding it; false when nothing needed decoding. The library calls it.
+    bool ShowPictures();
 
 private:
-    /// A picture that the entry sets on an image while it is in view, and the
-    /// template's look that it puts back after.
-    struct LazyPicture {
-        Engine::Handle<Engine::Image> image;
-        SpriteRef picture;
-        std::shared_ptr<Engine::Sprite> templateSprite;
-        Engine::Color templateColor;
-        /// The picture's file was looked for and is missing.
-        bool missing = false;
-    };
-
     Engine::Routine coSetScrollRect();
-    void ShowPicture(Engine::Image& image, SpriteRef picture);
-    /// Distance from the view in card heights: 0 inside it; -1 without a view.
+    /// Distance from the view in card heights: 0 inside it, or without a view.
     float DistanceFromView() const;
-    void SetInView(bool inView);
+    void BuildCard();
+    void ReleaseCard();
+    /// Shows the level's state on the built card.
+    void ApplyLook();
 
-    std::vector<LazyPicture> m_Pictures;
+    Look m_Look = Look::Locked;
+    bool m_Special = false;
+    std::optional<int> m_Percent;
+    SpriteRef m_Picture;
+    SpriteRef m_LineDrawing;
+    bool m_PicturesShown = false;
+    bool m_PictureMissing = false;
+    Engine::Handle<Engine::Object> m_Card;
+    Engine::Handle<LibraryController> m_Library;
     Engine::Handle<Engine::ScrollRect> m_ScrollView;
-    /// Decided on the first frame, once the list has been laid out.
-    bool m_InView = false;
 };

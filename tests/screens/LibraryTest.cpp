@@ -84,11 +84,18 @@ TEST_F(Library, ListsEveryBakedLevel)
     StartAt(1);
     const std::vector<LibraryItem*> entries = game.Entries();
     ASSERT_EQ(static_cast<int>(entries.size()), levels);
+    int withCards = 0;
     for (int i = 0; i < levels; ++i) {
-        EXPECT_EQ(entries[static_cast<size_t>(i)]->m_ID, i + 1) << "in level order";
-        EXPECT_EQ(entries[static_cast<size_t>(i)]->m_TextID->GetText(), std::to_string(i + 1));
+        const LibraryItem& entry = *entries[static_cast<size_t>(i)];
+        EXPECT_EQ(entry.m_ID, i + 1) << "in level order";
+        if (entry.IsInView()) {
+            EXPECT_EQ(entry.m_TextID->GetText(), std::to_string(i + 1));
+            ++withCards;
+        }
     }
     EXPECT_EQ(game.Library()->m_LevelTotal, levels);
+    EXPECT_GE(withCards, 6) << "the cards in view are built";
+    EXPECT_LT(withCards, levels) << "those far below are not";
 }
 
 TEST_F(Library, FirstRunShowsLevelOneCurrentAndTheRestLocked)
@@ -101,15 +108,23 @@ TEST_F(Library, FirstRunShowsLevelOneCurrentAndTheRestLocked)
     EXPECT_FALSE(Shown(first.m_Lock));
     EXPECT_FALSE(Shown(first.m_CompletedThumb));
     EXPECT_FALSE(first.m_ShowRewardAds);
+    EXPECT_EQ(first.GetLook(), LibraryItem::Look::Current);
     for (int level = 2; level <= levels; ++level) {
         SCOPED_TRACE(level);
         const LibraryItem& locked = *game.Entry(level);
+        EXPECT_EQ(locked.GetLook(), LibraryItem::Look::Locked);
+        if (!locked.IsInView())
+            continue;
         EXPECT_TRUE(Shown(locked.m_Lock));
         EXPECT_FALSE(Shown(locked.m_Pens) || Shown(locked.m_Hint) || Shown(locked.m_CompletedThumb) || Shown(locked.m_BorderVip));
         EXPECT_EQ(PictureOf(locked), "");
     }
-    for (LibraryItem* item : game.Entries())
-        EXPECT_FALSE(item->m_ProgressHistory->GetObject().ActiveSelf()) << "no badge anywhere";
+    for (LibraryItem* item : game.Entries()) {
+        EXPECT_FALSE(item->BadgePercent()) << "no badge anywhere";
+        if (item->IsInView()) {
+            EXPECT_FALSE(item->m_ProgressHistory->GetObject().ActiveSelf());
+        }
+    }
     EXPECT_EQ(game.Library()->m_BG->GetSprite(), nullptr) << "the background keeps its template image";
 }
 
@@ -145,7 +160,7 @@ TEST_F(Library, LevelThreeIsTheSpecialLevelBehindARewardedAdvert)
         << "the background shows level 2's picture";
 
     game.MakeRewardedReady();
-    game.TapOn(*special.m_Card);
+    game.TapOn(*special.Card());
     EXPECT_EQ(game.ads.CountCalls("ShowRewardedAd"), 1);
     EXPECT_FALSE(special.m_ShowRewardAds);
     EXPECT_EQ(User::data().last_level_clicked, 3) << "stored before the advert's outcome is known";
@@ -158,12 +173,12 @@ TEST_F(Library, LevelThreeIsTheSpecialLevelBehindARewardedAdvert)
 TEST_F(Library, ASecondTapAfterTheNotReadyPopupOpensTheSpecialLevel)
 {
     StartAt(3);
-    game.TapOn(*game.Entry(3)->m_Card);
+    game.TapOn(*game.Entry(3)->Card());
     PopupController* popup = game.WaitForScreen<PopupController>();
     ASSERT_NE(popup, nullptr) << "no advert is ready: the popup says so";
     ASSERT_TRUE(game.TapOn(Content::POPUP_OK_BUTTON_NAME));
     ASSERT_NE(game.WaitForScreen<LibraryController>(), nullptr);
-    game.TapOn(*game.Entry(3)->m_Card);
+    game.TapOn(*game.Entry(3)->Card());
     EXPECT_EQ(OpenedLevel(), 3);
 }
 
@@ -175,7 +190,7 @@ TEST_F(Library, LevelFiveShowsLevelThreeDoneAndOpensWithoutAdvert)
     EXPECT_TRUE(Shown(third.m_BorderVip));
     EXPECT_FALSE(Shown(third.m_IconVideoAds));
     EXPECT_FALSE(third.m_ShowRewardAds);
-    game.TapOn(*game.Entry(3)->m_Card);
+    game.TapOn(*game.Entry(3)->Card());
     EXPECT_EQ(game.ads.CountCalls("ShowRewardedAd"), 0);
     EXPECT_EQ(OpenedLevel(), 3);
     EXPECT_EQ(User::data().last_level_clicked, 3);
@@ -189,13 +204,15 @@ TEST_F(Library, EveryLevelCompletedShowsTheLastAsCurrent)
     EXPECT_EQ(game.Library()->m_CurrentLevel, levels);
     EXPECT_EQ(log.Count(Engine::Log::Level::Info, "CHUC MUNG BAN DA PHA DAO GAME NAY"), 1);
     const LibraryItem& last = *game.Entry(levels);
+    ASSERT_TRUE(last.IsInView()) << "scrolled back to the last level";
+    EXPECT_EQ(last.GetLook(), LibraryItem::Look::Current);
     EXPECT_TRUE(Shown(last.m_Pens));
     EXPECT_TRUE(Shown(last.m_Hint));
     EXPECT_FALSE(Shown(last.m_CompletedThumb));
     EXPECT_EQ(LineOf(last), "Line " + std::to_string(levels));
     const SpriteRef& beforeLast = game.Library()->m_LstSprites[static_cast<size_t>(levels - 2)];
     EXPECT_EQ(game.Library()->m_BG->GetSprite(), beforeLast.Load(game.runtime)) << "level N - 1's picture";
-    game.TapOn(*game.Entry(levels)->m_Card);
+    game.TapOn(*game.Entry(levels)->Card());
     EXPECT_EQ(OpenedLevel(), levels) << "every entry opens";
 }
 
@@ -220,6 +237,7 @@ TEST(LibraryBadge, ShowsTheShareOfPlacedPieces)
         fresh.StoreRecord(std::string(R"({"current_normal_level":2,"last_level_clicked":2)") + c.progress + "}");
         ASSERT_TRUE(fresh.StartGame());
         Engine::RectTransform* badge = fresh.Entry(2)->m_ProgressHistory.Get();
+        ASSERT_NE(badge, nullptr) << "the second card is in view";
         EXPECT_EQ(badge->GetObject().ActiveSelf(), c.shown);
         if (c.text) {
             EXPECT_EQ(badge->GetObject().GetComponentInChildren<Engine::Label>(true)->GetText(), c.text);
@@ -232,7 +250,7 @@ TEST_F(Library, ALockedTapChangesNothingAndStoresNothing)
     StartAt(2);
     const std::string stored = game.StoredRecord();
     const int lastClicked = User::data().last_level_clicked;
-    game.TapOn(*game.Entry(4)->m_Card);
+    game.TapOn(*game.Entry(4)->Card());
     game.Step(30);
     EXPECT_EQ(Manager::MainController(), game.Library());
     EXPECT_FALSE(Manager::IsActiveShield()) << "no switch of screen began";
@@ -263,8 +281,8 @@ TEST_F(Library, DecodesPicturesOnlyForEntriesNearTheView)
     game.Step(3);
     EXPECT_LE(game.LiveFileTextures("finished"), 10) << "the pictures scrolled away are released";
     EXPECT_TRUE(game.Entry(levels)->IsInView());
-    EXPECT_FALSE(game.Entry(1)->IsInView());
-    EXPECT_EQ(PictureOf(*game.Entry(1)), "") << "an entry out of view keeps no picture";
+    EXPECT_FALSE(game.Entry(1)->IsInView()) << "an entry far from the view keeps no card and no picture";
+    EXPECT_EQ(game.Entry(1)->m_Image.Get(), nullptr);
 }
 
 TEST_F(Library, ARecordWithoutACurrentLevelStartsFromLevelOne)
