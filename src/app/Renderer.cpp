@@ -25,9 +25,12 @@ void ChooseRenderer(RendererChoice choice)
     const bool software = choice == RendererChoice::Software || (choice == RendererChoice::Automatic && !HasGraphicsDevice());
     if (!software)
         return;
-    // Default priority: a renderer named in the environment is kept.
+    // Default priority: what the environment names is kept.
     if (SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT) == SDL_TRUE)
         Engine::Log::Detail("the window draws with SDL's software renderer");
+    // Without this, SDL shows the software renderer's picture through an
+    // OpenGL texture, which loads the GL driver after all.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
 }
 
 } // namespace App

@@ -8,8 +8,9 @@
 
 namespace App {
 
-/// Sets SDL's render-driver hint for the choice before the window is made;
-/// $SDL_RENDER_DRIVER, when set, always wins.
+/// Sets SDL's render-driver hint (and, for the software renderer, shows its
+/// picture without an OpenGL texture) before the window is made;
+/// $SDL_RENDER_DRIVER and $SDL_FRAMEBUFFER_ACCELERATION, when set, always win.
 void ChooseRenderer(RendererChoice choice);
 
 /// The machine has a graphics device node (/dev/dri/renderD*, /dev/dri/card*).

@@ -22,6 +22,11 @@ void LibraryController::OnActive(const std::any& /*data*/)
     SetUp();
 }
 
+void LibraryController::OnShown()
+{
+    Engine::Log::Detail("the library takes input");
+}
+
 void LibraryController::OnKeyBack()
 {
     auto quit = [] {

@@ -54,6 +54,8 @@ public:
     std::string SceneName() const override { return LIBRARY_SCENE_NAME; }
     /// Ignores the data and builds the list.
     void OnActive(const std::any& data) override;
+    /// The fade-in has ended: notes in the log file that the library takes input.
+    void OnShown() override;
     /// Asks "Quit the game?" with Yes and No; Yes ends the program.
     void OnKeyBack() override;
 
