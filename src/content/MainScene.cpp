@@ -91,14 +91,30 @@ void AddTumblingPieces(Engine::Object& canvas)
     }
 }
 
+/// Draws the title and the tumbling pieces from the second frame on: the
+/// window shows its first frame (the paper) at once, and the pictures are
+/// decoded while the start-up work waits for its frame.
+class StartUpArt : public Engine::Component {
+public:
+    void Start() override { StartRoutine(coShow()); }
+
+private:
+    Engine::Routine coShow()
+    {
+        co_await Engine::WaitFrames{1};
+        Engine::Object& canvas = GetObject();
+        AddTumblingPieces(canvas);
+        AddArt(AddUi(canvas, "Logo", Centred(LOGO_CENTRE, LOGO_SIZE)), "logo", Palette::CLEAR);
+    }
+};
+
 void BuildMain(Engine::Scene& scene)
 {
     auto root = std::make_unique<Engine::Object>(MainController::MAIN_SCENE_NAME);
     root->AddComponent<MainController>();
     Engine::Object& canvas = AddScreenCanvas(*root);
     AddPaper(canvas);
-    AddTumblingPieces(canvas);
-    AddArt(AddUi(canvas, "Logo", Centred(LOGO_CENTRE, LOGO_SIZE)), "logo", Palette::CLEAR);
+    canvas.AddComponent<StartUpArt>();
     scene.AddRoot(std::move(root));
 
     scene.CreateRoot(MAX_MANAGER_NAME).AddComponent<MaxManager>();

@@ -81,8 +81,14 @@ void LibraryController::RequestPictures(LibraryItem& item)
 
 void LibraryController::Update()
 {
-    // One decoding per frame: a picture takes a few milliseconds, and the
-    // cards fill in while the library fades in or scrolls.
+    // One decoding per frame, from the frame after the first: a picture takes
+    // a few milliseconds, the library's first frame shows at once, and the
+    // cards fill in while it fades in or scrolls.
+    if (!m_FirstFrameDrawn) {
+        m_FirstFrameDrawn = true;
+        Engine::Log::Detail("the library is built and draws its first frame");
+        return;
+    }
     while (!m_PictureQueue.empty()) {
         Engine::Handle<LibraryItem> next = m_PictureQueue.front();
         m_PictureQueue.pop_front();

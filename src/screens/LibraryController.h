@@ -63,7 +63,8 @@ public:
     void SetUp();
     /// Queues an entry whose card wants its picture; Update decodes one a frame.
     void RequestPictures(LibraryItem& item);
-    /// Shows the pictures of the next waiting entry (decoding at most one picture).
+    /// Shows the pictures of the next waiting entry (decoding at most one
+    /// picture), from the library's second frame on.
     void Update() override;
 
     /// Scrolls the list, over SCROLL_SECONDS, so that the entry of that
@@ -73,4 +74,5 @@ public:
 
 private:
     std::deque<Engine::Handle<LibraryItem>> m_PictureQueue;
+    bool m_FirstFrameDrawn = false;
 };

@@ -19,6 +19,7 @@ void MainController::Awake()
 
 void MainController::Start()
 {
+    Engine::Log::Detail("the start-up screen begins its work");
     StartRoutine(coStartUp());
 }
 
