@@ -7,7 +7,9 @@
 #include "gameplay/CompletedController.h"
 #include "gameplay/DisplayScore.h"
 #include "platform/engine/Log.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/UiSystem.h"
 #include "screens/GameWorld.h"
 
 using namespace Testing;
@@ -160,6 +162,24 @@ TEST_F(Completed, AVisitClaimsOnce)
     ASSERT_TRUE(WaitForLibrary());
     EXPECT_EQ(User::data().money, 10 + reward) << "the reward after the plain claim adds nothing";
     EXPECT_EQ(game->ads.CountCalls("ShowRewardedAd"), 1);
+}
+
+TEST_F(Completed, TakesEveryTouchSoNothingBelowCanBePressed)
+{
+    Open();
+    WaitForOffers();
+    Engine::UiSystem& ui = Engine::UiSystem::Of(game->runtime);
+    ui.UpdateLayout();
+    const Engine::Scene* completed = screen->GetObject().GetScene();
+    const int width = game->runtime.Device().screenWidth;
+    const int height = game->runtime.Device().screenHeight;
+    for (Engine::Vec2 point : {Engine::Vec2{4, 4}, Engine::Vec2{static_cast<float>(width - 4), 60}, Engine::Vec2{4, static_cast<float>(height - 4)},
+                               Engine::Vec2{static_cast<float>(width) / 2, static_cast<float>(height) / 2}}) {
+        SCOPED_TRACE(testing::Message() << point.x << ", " << point.y);
+        Engine::Graphic* hit = ui.Raycast(point).graphic.Get();
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->GetObject().GetScene(), completed);
+    }
 }
 
 TEST_F(Completed, TheBackKeyLeavesWithoutAClaim)
