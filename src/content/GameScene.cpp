@@ -108,7 +108,7 @@ void PlaceFromBottom(RectTransform& rect, float centreX, float fromBottom, Vec2 
 Engine::Canvas& MakeCanvas(Object& object, Engine::Canvas::RenderMode mode)
 {
     auto& canvas = object.AddComponent<Engine::Canvas>();
-    canvas.m_Scaler.referenceResolution = {Orvel::Utils::Screen::REFERENCE_WIDTH, Orvel::Utils::Screen::REFERENCE_HEIGHT};
+    canvas.m_Scaler.referenceResolution = {REFERENCE_WIDTH, REFERENCE_HEIGHT};
     canvas.m_Scaler.matchWidthOrHeight = Orvel::Utils::Screen::GetCanvasScalerMatch();
     canvas.SetRenderMode(mode);
     return canvas;
@@ -141,14 +141,14 @@ void BuildHeader(Object& canvas, GameController& game, const Art& art)
     AddButton(back, art("button-back"), false, OnGame(game, &GameController::OnButtonBack));
 
     Object& title = AddUi(canvas, "Title");
-    PlaceFromTop(RectOf(title), {Orvel::Utils::Screen::REFERENCE_WIDTH / 2, HEADER_CENTRE_Y - 3}, {360, 64});
+    PlaceFromTop(RectOf(title), {REFERENCE_WIDTH / 2, HEADER_CENTRE_Y - 3}, {360, 64});
     game.m_TextLevel = &AddLabel(title, "", TextSize::HEADING);
 }
 
 void BuildHintButton(Object& parent, GameController& game, const Art& art)
 {
     Object& button = AddUi(parent, "Hint Button");
-    PlaceFromTop(RectOf(button), {Orvel::Utils::Screen::REFERENCE_WIDTH - SIDE_MARGIN - ROUND_BUTTON_SIZE.x / 2, HEADER_CENTRE_Y},
+    PlaceFromTop(RectOf(button), {REFERENCE_WIDTH - SIDE_MARGIN - ROUND_BUTTON_SIZE.x / 2, HEADER_CENTRE_Y},
                  ROUND_BUTTON_SIZE);
     auto& hint = button.AddComponent<Hint>();
     hint.m_GameController = &game;
@@ -180,7 +180,7 @@ void BuildCounterRow(Object& parent, GameController& game, const Art& art, float
     PlaceFromBottom(RectOf(counter), SIDE_MARGIN + COUNTER_SIZE.x / 2 - 8, rowCentre, COUNTER_SIZE);
     game.m_TextItemCount = &AddLabel(counter, "", TextSize::BODY);
 
-    const float width = Orvel::Utils::Screen::REFERENCE_WIDTH - SIDE_MARGIN - PROGRESS_LEFT;
+    const float width = REFERENCE_WIDTH - SIDE_MARGIN - PROGRESS_LEFT;
     Object& track = AddUi(parent, "Progress");
     PlaceFromBottom(RectOf(track), PROGRESS_LEFT + width / 2, rowCentre, {width, PROGRESS_HEIGHT});
     SliceImage(AddImage(track, art("progress-track")));
@@ -197,11 +197,11 @@ void BuildCounterRow(Object& parent, GameController& game, const Art& art, float
 void BuildItemList(Object& canvas, Object& playInterface, GameController& game, const Art& art, float listCentre)
 {
     Object& strip = AddUi(playInterface, "Strip");
-    PlaceFromBottom(RectOf(strip), Orvel::Utils::Screen::REFERENCE_WIDTH / 2, listCentre - STRIP_SHADOW / 2, STRIP_SIZE);
+    PlaceFromBottom(RectOf(strip), REFERENCE_WIDTH / 2, listCentre - STRIP_SHADOW / 2, STRIP_SIZE);
     SliceImage(AddImage(strip, art("strip")));
 
     Object& list = AddUi(canvas, "Item List");
-    PlaceFromBottom(RectOf(list), Orvel::Utils::Screen::REFERENCE_WIDTH / 2, listCentre,
+    PlaceFromBottom(RectOf(list), REFERENCE_WIDTH / 2, listCentre,
                     {STRIP_SIZE.x - 2 * LIST_SIDE_INSET, LIST_HEIGHT});
     // The whole list takes presses and drags, between the entries too.
     AddImage(list, nullptr, true).SetColor({1, 1, 1, 0});
@@ -227,7 +227,7 @@ void BuildItemList(Object& canvas, Object& playInterface, GameController& game, 
 void BuildNextButton(Object& canvas, GameController& game, const Art& art, float listCentre)
 {
     Object& next = AddUi(canvas, "Next Button");
-    PlaceFromBottom(RectOf(next), Orvel::Utils::Screen::REFERENCE_WIDTH / 2, listCentre, NEXT_SIZE);
+    PlaceFromBottom(RectOf(next), REFERENCE_WIDTH / 2, listCentre, NEXT_SIZE);
     AddButton(next, art("button-sun"), true, OnGame(game, &GameController::OnButtonNext));
     Object& label = AddUi(next, "Label");
     Stretch(RectOf(label), 24, STRIP_SHADOW + 4, 24, 0);

@@ -37,6 +37,10 @@ inline constexpr int BODY = 28;
 inline constexpr int SMALL = 22;
 } // namespace TextSize
 
+/// The reference canvas of every layout, in portrait.
+inline constexpr float REFERENCE_WIDTH = 640;
+inline constexpr float REFERENCE_HEIGHT = 1136;
+
 /// Folder of the baked interface art.
 inline constexpr const char* INTERFACE_ART_FOLDER = "UI/";
 

@@ -26,12 +26,7 @@ void Hint::OnButtonHint()
     }
     // The reward may come after the screen is gone.
     Engine::Handle<Hint> self(this);
-    MaxManager::ShowRewardAds(
-        [self](bool /*reward*/) {
-            if (Hint* hint = self.Get())
-                hint->OnRewarded();
-        },
-        "");
+    MaxManager::ShowRewardAds([self](bool /*reward*/) { if (Hint* hint = self.Get()) hint->OnRewarded(); }, "");
 }
 
 void Hint::OnRewarded()

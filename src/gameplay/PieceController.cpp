@@ -4,6 +4,7 @@
 
 #include "platform/engine/Material.h"
 #include "platform/engine/Object.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/tween/SpriteTweens.h"
 #include "platform/tween/Tween.h"
 
@@ -22,6 +23,7 @@ void PieceController::SetUp(std::shared_ptr<Engine::Sprite> sprite, int id)
 
 void PieceController::OnCompleted()
 {
+    Haptics::LightImpact();
     if (Engine::SpriteRenderer* renderer = m_Renderer.Get()) {
         renderer->SetSortingOrder(m_ID);
         renderer->SetInterfaceOrder(std::nullopt);
