@@ -20,6 +20,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode)
     app.add_option("--preview", options.preview, "Show a layout instead of the game: 'framework' (a main screen and a stacked screen)")
         ->check(CLI::IsMember({"framework"}));
     app.add_option("--seed", options.seed, "Seed of the game's random numbers (default: from the clock)");
+    app.add_option("--level", options.level, "Open the game screen on this level straight after the start-up work")->check(CLI::PositiveNumber);
+    app.add_flag("--debug-keys", options.debugKeys, "Take the debug keys in any build: 'C' completes the level on the game screen");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

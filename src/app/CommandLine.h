@@ -19,6 +19,10 @@ struct Options {
     /// A layout to show instead of the game ("framework": the screen framework preview).
     std::string preview;
     std::uint32_t seed = 0;
+    /// Open the game screen on this level straight after the start-up work.
+    std::optional<int> level;
+    /// Take the debug keys ("C" completes the level) in any build.
+    bool debugKeys = false;
 };
 
 /// Parses arguments. Returns the options, or nullopt with `exitCode` set when

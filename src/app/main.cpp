@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "app/CommandLine.h"
+#include "app/LevelLauncher.h"
 #include "app/RuntimeDemo.h"
 #include "content/FrameworkPreview.h"
+#include "gameplay/GameplaySettings.h"
 #include "platform/backend/SdlBackend.h"
 #include "platform/backend/SdlMixerOutput.h"
 #include "platform/engine/AudioSystem.h"
@@ -66,8 +68,12 @@ int main(int argc, char** argv)
         Engine::AudioSystem::Of(runtime).SetOutput(std::make_unique<Engine::SdlMixerOutput>());
     Engine::Log::InfoFormat("assets: {}; saves and log: {}", runtimeOptions.assetRoot.string(), dataFolder.string());
 
+    if (options->debugKeys)
+        GameplaySettings::Of(runtime).debugKeys = true;
     if (options->preview == "framework")
         Content::RegisterFrameworkPreview(runtime);
+    else if (options->level)
+        App::StartLevel(runtime, *options->level);
     else
         App::StartRuntimeDemo(runtime);
     return backend->Run(runtime, &clock);

@@ -187,6 +187,8 @@ void BuildCounterRow(Object& parent, GameController& game, const Art& art, float
     Object& fillArea = AddUi(track, "Fill Area");
     Stretch(RectOf(fillArea), PROGRESS_FILL_INSET, PROGRESS_FILL_INSET, PROGRESS_FILL_INSET, PROGRESS_FILL_INSET);
     Object& fill = AddUi(fillArea, "Fill");
+    // The slider moves the fill's anchors; the fill spans exactly them.
+    RectOf(fill).SetSizeDelta({0, 0});
     SliceImage(AddImage(fill, art("progress-fill")));
     auto& slider = track.AddComponent<Engine::Slider>();
     slider.SetFillRect(&RectOf(fill));

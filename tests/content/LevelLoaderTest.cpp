@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "content/LevelLoader.h"
+#include "gameplay/HintController.h"
+#include "gameplay/LevelController.h"
+#include "gameplay/PieceController.h"
 #include "platform/backend/RecordingRenderDevice.h"
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/Log.h"
@@ -104,7 +107,7 @@ TEST_F(LevelLoading, BuildsTheTemplateWithPartsAndNamedPlaces)
     Object& level = world.Runtime().Instantiate(*levelTemplate);
     EXPECT_EQ(level.Name(), "Level 1");
 
-    auto* content = level.GetComponent<Content::LevelContent>();
+    auto* content = level.GetComponent<LevelController>();
     ASSERT_NE(content, nullptr);
     ASSERT_EQ(content->m_LstSprites.size(), manifest->pieces.size());
     for (size_t k = 0; k < content->m_LstSprites.size(); ++k)
@@ -116,9 +119,9 @@ TEST_F(LevelLoading, BuildsTheTemplateWithPartsAndNamedPlaces)
     ASSERT_TRUE(content->m_SpriteCompleted);
     EXPECT_FALSE(content->m_SpriteCompleted->ActiveSelf());
 
-    ASSERT_EQ(content->m_Parts.size(), manifest->parts.size());
+    ASSERT_EQ(content->m_LstHints.size(), manifest->parts.size());
     for (size_t p = 0; p < manifest->parts.size(); ++p) {
-        const Object& part = *content->m_Parts[p];
+        const Object& part = content->m_LstHints[p]->GetObject();
         EXPECT_EQ(part.Name(), manifest->parts[p].id);
         ASSERT_EQ(part.ChildCount(), static_cast<int>(manifest->parts[p].pieces.size()));
         for (int c = 0; c < part.ChildCount(); ++c) {
@@ -137,7 +140,7 @@ TEST_F(LevelLoading, BuildsTheTemplateWithPartsAndNamedPlaces)
     }
 
     RaycastHit hit;
-    EXPECT_TRUE(Physics::Raycast({{0, -content->m_BoardSize.y, -10}, {0, 0, 1}}, 500, hit))
+    EXPECT_TRUE(Physics::Raycast({{0, -manifest->boardSize.y, -10}, {0, 0, 1}}, 500, hit))
         << "the touch area reaches below the board, over the item list";
 }
 
@@ -167,13 +170,13 @@ TEST_F(LevelLoading, ALevelDrawnWithoutABackgroundIsPlayedWithNoBackgroundObject
     Object& level = world.Runtime().Instantiate(*levelTemplate);
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(level.FindChild("Background"), nullptr);
-    const auto* content = level.GetComponent<Content::LevelContent>();
+    const auto* content = level.GetComponent<LevelController>();
     ASSERT_NE(content, nullptr);
     EXPECT_FALSE(content->m_BG);
     EXPECT_EQ(content->m_LstSprites.size(), 4u);
-    ASSERT_EQ(content->m_Parts.size(), 2u);
-    EXPECT_EQ(content->m_Parts[0]->Name(), "part-ground");
-    EXPECT_EQ(content->m_Parts[1]->ChildCount(), 2);
+    ASSERT_EQ(content->m_LstHints.size(), 2u);
+    EXPECT_EQ(content->m_LstHints[0]->GetObject().Name(), "part-ground");
+    EXPECT_EQ(content->m_LstHints[1]->GetObject().ChildCount(), 2);
     ASSERT_TRUE(content->m_SpriteCompleted);
     EXPECT_NE(content->m_SpriteCompleted->GetComponent<SpriteRenderer>()->GetSprite(), nullptr);
 
