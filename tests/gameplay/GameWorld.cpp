@@ -13,6 +13,8 @@
 #include "gameplay/HintController.h"
 #include "gameplay/PieceNumber.h"
 #include "platform/backend/RecordingRenderDevice.h"
+#include "platform/backend/SdlBackend.h"
+#include "platform/engine/Compositor.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/AudioSystem.h"
 #include "platform/engine/Camera.h"
@@ -74,11 +76,23 @@ Engine::Camera* InterfaceCamera()
 
 } // namespace
 
-GameWorld::GameWorld(Testing::TestWorldOptions options) : m_World(std::move(options))
+GameWorld::GameWorld(Testing::TestWorldOptions options, Drawing drawing) : m_World(std::move(options))
 {
-    auto device = std::make_unique<Engine::RecordingRenderDevice>();
-    m_Device = device.get();
-    Runtime().SetRenderDevice(std::move(device));
+    if (drawing == Drawing::Offscreen) {
+        Engine::BackendOptions backend;
+        backend.headless = true;
+        backend.audio = false;
+        m_Backend = Engine::SdlBackend::Create(backend);
+        if (!m_Backend)
+            std::abort();
+        m_Backend->Attach(Runtime());
+    } else {
+        auto device = std::make_unique<Engine::RecordingRenderDevice>();
+        m_Device = device.get();
+        Runtime().SetRenderDevice(std::move(device));
+        if (drawing == Drawing::Recorded)
+            Runtime().Service<Engine::Compositor>();
+    }
     auto audio = std::make_unique<Engine::RecordingAudioOutput>();
     m_Audio = audio.get();
     Engine::AudioSystem::Of(Runtime()).SetOutput(std::move(audio));
@@ -90,6 +104,12 @@ GameWorld::GameWorld(Testing::TestWorldOptions options) : m_World(std::move(opti
 }
 
 GameWorld::~GameWorld() = default;
+
+bool GameWorld::SaveFrame(const std::filesystem::path& file)
+{
+    Engine::RenderDevice* device = Runtime().GetRenderDevice();
+    return m_Backend && device && device->SaveScreenshot(file);
+}
 
 void GameWorld::StepSeconds(double seconds)
 {

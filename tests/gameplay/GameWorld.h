@@ -6,7 +6,9 @@
 /// with the pointer only.
 
 #include <any>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 
 namespace Engine {
 class RecordingRenderDevice;
+class SdlBackend;
 class RectTransform;
 } // namespace Engine
 
@@ -34,12 +37,20 @@ public:
     /// Set-up of a level before its list starts: the board's wait, then two of the screen's.
     static constexpr double SET_UP_SECONDS = 0.3 + 2 + 2;
 
-    explicit GameWorld(Testing::TestWorldOptions options = {});
+    /// How the frames are drawn: not at all (the recording device only makes
+    /// textures), into the recording device, or offscreen by SDL's software
+    /// renderer at 720 x 1280, which can save the frame as a picture.
+    enum class Drawing { None, Recorded, Offscreen };
+
+    explicit GameWorld(Testing::TestWorldOptions options = {}, Drawing drawing = Drawing::None);
     ~GameWorld();
 
     Testing::TestWorld& World() { return m_World; }
     Engine::Runtime& Runtime() { return m_World.Runtime(); }
+    /// The recording device (Drawing::None and Recorded).
     Engine::RecordingRenderDevice& Device() { return *m_Device; }
+    /// Saves the last frame drawn offscreen as PNG; false without a picture.
+    bool SaveFrame(const std::filesystem::path& file);
     Engine::RecordingAudioOutput& Audio() { return *m_Audio; }
     const Journal& Screens() const { return m_Journal; }
 
@@ -98,6 +109,7 @@ public:
 
 private:
     Testing::TestWorld m_World;
+    std::unique_ptr<Engine::SdlBackend> m_Backend;
     Engine::RecordingRenderDevice* m_Device = nullptr;
     Engine::RecordingAudioOutput* m_Audio = nullptr;
     Journal m_Journal;
