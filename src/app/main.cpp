@@ -4,9 +4,11 @@
 #include <chrono>
 #include <filesystem>
 
+#include "app/AdvertPreview.h"
 #include "app/CommandLine.h"
 #include "app/LevelLauncher.h"
 #include "app/RuntimeDemo.h"
+#include "app/Services.h"
 #include "content/FrameworkPreview.h"
 #include "gameplay/GameplaySettings.h"
 #include "platform/backend/SdlBackend.h"
@@ -70,11 +72,16 @@ int main(int argc, char** argv)
 
     if (options->debugKeys)
         GameplaySettings::Of(runtime).debugKeys = true;
-    if (options->preview == "framework")
+    if (options->preview == "framework") {
         Content::RegisterFrameworkPreview(runtime);
-    else if (options->level)
-        App::StartLevel(runtime, *options->level);
-    else
-        App::StartRuntimeDemo(runtime);
+    } else {
+        App::StartServices(runtime, *options);
+        if (options->level)
+            App::StartLevel(runtime, *options->level);
+        else if (options->preview.empty())
+            App::StartRuntimeDemo(runtime);
+        else
+            App::StartAdvertPreview(runtime, App::AdvertMomentNamed(options->preview));
+    }
     return backend->Run(runtime, &clock);
 }

@@ -5,14 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "GameWorld.h"
-#include "content/LevelManifest.h"
 #include "data/User.h"
-#include "data/UserDataCodec.h"
 #include "gameplay/GameplaySettings.h"
 #include "gameplay/Hint.h"
 #include "gameplay/HintController.h"
 #include "gameplay/PieceController.h"
-#include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Object.h"
@@ -25,31 +22,6 @@ using namespace Engine;
 using GameTesting::GameWorld;
 
 namespace {
-
-/// The record as the store holds it now.
-UserData Stored(GameWorld& game)
-{
-    return UserDataCodec::Read(game.Runtime().Store().GetString(User::USER_DATA_KEY)).data;
-}
-
-std::vector<std::string> PiecesOf(const UserData& record, int level)
-{
-    const PieceList list = record.GetCurrentPiecesCompleted(level);
-    return list ? *list : std::vector<std::string>();
-}
-
-/// The pieces of each part of a shipped level, from its manifest.
-std::vector<std::vector<int>> PartsOf(int level)
-{
-    std::string error;
-    const auto manifest = Content::ReadLevelManifest(
-        std::filesystem::path(PIECEWISE_BUILD_ASSET_DIR) / "Levels" / ("Level " + std::to_string(level)) / "level.json", error);
-    std::vector<std::vector<int>> parts;
-    if (manifest)
-        for (const auto& part : manifest->parts)
-            parts.push_back(part.pieces);
-    return parts;
-}
 
 void Tap(GameWorld& game, Vec2 point)
 {
