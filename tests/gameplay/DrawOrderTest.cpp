@@ -35,7 +35,7 @@ protected:
         return at;
     }
 
-    GameWorld game{{}, GameWorld::Drawing::Recorded};
+    GameWorld game{{.drawing = GameWorld::Drawing::Recorded}};
 };
 
 TEST_F(DrawOrder, ADraggedPieceDrawsAboveTheListWhileThePointerIsOverIt)

@@ -6,12 +6,14 @@
 #include "audio/AudioManager.h"
 #include "content/GameScene.h"
 #include "content/ManagerObjectTemplate.h"
+#include "content/PopupScene.h"
 #include "framework/view/Controller.h"
 #include "framework/view/Manager.h"
 #include "framework/view/ManagerObject.h"
 #include "framework/view/SceneAnimation.h"
 #include "gameplay/HintController.h"
 #include "gameplay/PieceNumber.h"
+#include "platform/ads/DesktopMediationSdk.h"
 #include "platform/backend/RecordingRenderDevice.h"
 #include "platform/backend/SdlBackend.h"
 #include "platform/engine/Compositor.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "services/MaxManager.h"
 
 namespace GameTesting {
 
@@ -76,8 +79,9 @@ Engine::Camera* InterfaceCamera()
 
 } // namespace
 
-GameWorld::GameWorld(Testing::TestWorldOptions options, Drawing drawing) : m_World(std::move(options))
+GameWorld::GameWorld(Options options) : m_World(std::move(options.world))
 {
+    const Drawing drawing = options.drawing;
     if (drawing == Drawing::Offscreen) {
         Engine::BackendOptions backend;
         backend.headless = true;
@@ -96,11 +100,23 @@ GameWorld::GameWorld(Testing::TestWorldOptions options, Drawing drawing) : m_Wor
     auto audio = std::make_unique<Engine::RecordingAudioOutput>();
     m_Audio = audio.get();
     Engine::AudioSystem::Of(Runtime()).SetOutput(std::move(audio));
+    if (options.testAdverts)
+        Ads::MediationSdk::Install(Runtime(), std::make_shared<Ads::DesktopMediationSdk>(Runtime(), Ads::TestAdMode::Test));
+    else
+        m_Adverts = &Ads::MediationSdk::Install(Runtime(), std::make_shared<Ads::ScriptedMediationSdk>());
+    m_Analytics = &Analytics::AnalyticsSdk::Install(Runtime(), std::make_shared<Analytics::ScriptedAnalyticsSdk>());
+    m_Haptics = &Haptics::Install(Runtime(), std::make_shared<Haptics::RecordingHaptics>());
     Content::RegisterManagerObjectTemplate(Runtime());
     Content::RegisterGameScene(Runtime());
+    Content::RegisterPopupScene(Runtime());
     for (const char* name : {GameController::COMPLETED_SCENE_NAME, GameController::LIBRARY_SCENE_NAME})
         m_World.RegisterScene(name, [this](Engine::Scene& scene) { BuildStandIn(scene, m_Journal); });
     AddAudioManager(Runtime());
+    // The ad manager, started: the SDK's events reach it from now on.
+    Runtime().Scenes().PersistentScene().CreateRoot("MaxManager").AddComponent<MaxManager>();
+    m_World.Step(FRAME);
+    if (m_Adverts)
+        m_Adverts->FireInitialized();
 }
 
 GameWorld::~GameWorld() = default;

@@ -1,9 +1,10 @@
 #pragma once
 /// A test world with the game screen: the real "Game" scene and level
 /// templates from the build's assets, stand-ins for the screens it opens
-/// ("Completed", "LibraryNew"), a recording render device and audio output,
-/// and a scripted player who presses entries, drags pieces and taps buttons
-/// with the pointer only.
+/// ("Completed", "LibraryNew"), the "Popup" scene, the ad manager on the
+/// scripted advert SDK, the scripted analytics SDK and recording haptics, a
+/// recording render device and audio output, and a scripted player who
+/// presses entries, drags pieces and taps buttons with the pointer only.
 
 #include <any>
 #include <filesystem>
@@ -15,7 +16,10 @@
 #include "gameplay/GameController.h"
 #include "gameplay/ItemController.h"
 #include "gameplay/LevelController.h"
+#include "platform/ads/ScriptedMediationSdk.h"
+#include "platform/analytics/ScriptedAnalyticsSdk.h"
 #include "platform/engine/AudioOutput.h"
+#include "platform/haptics/RecordingHaptics.h"
 #include "platform/engine/Object.h"
 #include "support/TestWorld.h"
 
@@ -30,6 +34,19 @@ namespace GameTesting {
 /// Notifications of the stand-in screens, "<scene>.<notification>".
 using Journal = std::vector<std::string>;
 
+/// How the frames are drawn: not at all (the recording device only makes
+/// textures), into the recording device, or offscreen by SDL's software
+/// renderer at 720 x 1280, which can save the frame as a picture.
+enum class Drawing { None, Recorded, Offscreen };
+
+/// How a game world is made; every field has a usable default.
+struct GameWorldOptions {
+    Testing::TestWorldOptions world;
+    Drawing drawing = Drawing::None;
+    /// The desktop's test adverts (full-screen cards) instead of the scripted SDK.
+    bool testAdverts = false;
+};
+
 class GameWorld {
 public:
     /// Frames of 1/64 s keep game time exact in binary.
@@ -37,12 +54,10 @@ public:
     /// Set-up of a level before its list starts: the board's wait, then two of the screen's.
     static constexpr double SET_UP_SECONDS = 0.3 + 2 + 2;
 
-    /// How the frames are drawn: not at all (the recording device only makes
-    /// textures), into the recording device, or offscreen by SDL's software
-    /// renderer at 720 x 1280, which can save the frame as a picture.
-    enum class Drawing { None, Recorded, Offscreen };
+    using Drawing = GameTesting::Drawing;
+    using Options = GameWorldOptions;
 
-    explicit GameWorld(Testing::TestWorldOptions options = {}, Drawing drawing = Drawing::None);
+    explicit GameWorld(Options options = {});
     ~GameWorld();
 
     Testing::TestWorld& World() { return m_World; }
@@ -53,6 +68,11 @@ public:
     bool SaveFrame(const std::filesystem::path& file);
     Engine::RecordingAudioOutput& Audio() { return *m_Audio; }
     const Journal& Screens() const { return m_Journal; }
+    /// The outside services as the game reaches them (the scripted advert SDK
+    /// unless the test adverts were asked for).
+    Ads::ScriptedMediationSdk& Adverts() { return *m_Adverts; }
+    Analytics::ScriptedAnalyticsSdk& Analytics() { return *m_Analytics; }
+    Haptics::RecordingHaptics& Haptics() { return *m_Haptics; }
 
     /// Frames of FRAME until `seconds` have passed.
     void StepSeconds(double seconds);
@@ -112,6 +132,9 @@ private:
     std::unique_ptr<Engine::SdlBackend> m_Backend;
     Engine::RecordingRenderDevice* m_Device = nullptr;
     Engine::RecordingAudioOutput* m_Audio = nullptr;
+    Ads::ScriptedMediationSdk* m_Adverts = nullptr;
+    Analytics::ScriptedAnalyticsSdk* m_Analytics = nullptr;
+    Haptics::RecordingHaptics* m_Haptics = nullptr;
     Journal m_Journal;
 };
 

@@ -17,10 +17,10 @@ namespace {
 
 constexpr int LEVEL = 3;
 
-Testing::TestWorldOptions In(const Testing::TempFolder& folder)
+GameWorld::Options In(const Testing::TempFolder& folder)
 {
-    Testing::TestWorldOptions options;
-    options.dataFolder = folder.Path();
+    GameWorld::Options options;
+    options.world.dataFolder = folder.Path();
     return options;
 }
 

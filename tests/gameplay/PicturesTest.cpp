@@ -85,7 +85,7 @@ protected:
     }
 
     const std::filesystem::path folder = std::filesystem::current_path() / "game-shots";
-    GameWorld game{{}, GameWorld::Drawing::Offscreen};
+    GameWorld game{{.drawing = GameWorld::Drawing::Offscreen}};
 };
 
 TEST_F(Pictures, TheGameScreenAtItsMoments)
