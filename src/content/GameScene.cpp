@@ -7,6 +7,7 @@
 #include "content/Interface.h"
 #include "content/ItemTemplate.h"
 #include "content/LevelLoader.h"
+#include "content/PressedSprite.h"
 #include "framework/utils/Banner.h"
 #include "framework/utils/Screen.h"
 #include "framework/view/DontChangeCanvasCamera.h"
@@ -114,15 +115,22 @@ Engine::Canvas& MakeCanvas(Object& object, Engine::Canvas::RenderMode mode)
     return canvas;
 }
 
-/// A button of interface art that calls `onClick`; the sprite keeps its colours.
-Engine::Button& AddButton(Object& object, const std::shared_ptr<Engine::Sprite>& sprite, bool sliced, std::function<void()> onClick)
+/// A button of interface art ("UI/<name>", with its "-pressed" twin shown
+/// while held) that calls `onClick`; the art keeps its own colours.
+PressedSprite& AddButton(Object& object, const Art& art, const std::string& name, bool sliced, std::function<void()> onClick)
 {
-    auto& image = AddImage(object, sprite, true);
+    auto& image = AddImage(object, art(name), true);
     if (sliced)
         SliceImage(image);
+    auto& look = object.AddComponent<PressedSprite>();
+    look.m_Image = &image;
+    look.m_Normal = image.GetSprite();
+    look.m_Pressed = art(name + "-pressed");
     auto& button = object.AddComponent<Engine::Button>();
+    // The pressed twin shows the press; no grey tint on top of it.
+    button.m_Colors.pressed = button.m_Colors.normal;
     button.AddClickListener(std::move(onClick));
-    return button;
+    return look;
 }
 
 /// Calls a GameController operation while the screen still exists.
@@ -138,7 +146,7 @@ void BuildHeader(Object& canvas, GameController& game, const Art& art)
 {
     Object& back = AddUi(canvas, "Back Button");
     PlaceFromTop(RectOf(back), {SIDE_MARGIN + ROUND_BUTTON_SIZE.x / 2, HEADER_CENTRE_Y}, ROUND_BUTTON_SIZE);
-    AddButton(back, art("button-back"), false, OnGame(game, &GameController::OnButtonBack));
+    AddButton(back, art, "button-back", false, OnGame(game, &GameController::OnButtonBack));
 
     Object& title = AddUi(canvas, "Title");
     PlaceFromTop(RectOf(title), {REFERENCE_WIDTH / 2, HEADER_CENTRE_Y - 3}, {360, 64});
@@ -153,7 +161,7 @@ void BuildHintButton(Object& parent, GameController& game, const Art& art)
     auto& hint = button.AddComponent<Hint>();
     hint.m_GameController = &game;
     Engine::Handle<Hint> hintHandle(&hint);
-    AddButton(button, art("button-hint"), false, [hintHandle] {
+    PressedSprite& look = AddButton(button, art, "button-hint", false, [hintHandle] {
         if (Hint* target = hintHandle.Get())
             target->OnButtonHint();
     });
@@ -167,6 +175,7 @@ void BuildHintButton(Object& parent, GameController& game, const Art& art)
     auto& badgeImage = AddImage(badge, hint.m_FreeBadgeSprite);
     SliceImage(badgeImage);
     hint.m_Badge = &badgeImage;
+    look.m_Face = &badgeRect;
 
     Object& count = AddUi(badge, "Count");
     Stretch(RectOf(count), 4, 2, 4, 0);
@@ -230,10 +239,11 @@ void BuildNextButton(Object& canvas, GameController& game, const Art& art, float
 {
     Object& next = AddUi(canvas, "Next Button");
     PlaceFromBottom(RectOf(next), REFERENCE_WIDTH / 2, listCentre, NEXT_SIZE);
-    AddButton(next, art("button-sun"), true, OnGame(game, &GameController::OnButtonNext));
+    PressedSprite& look = AddButton(next, art, "button-sun", true, OnGame(game, &GameController::OnButtonNext));
     Object& label = AddUi(next, "Label");
     Stretch(RectOf(label), 24, STRIP_SHADOW + 4, 24, 0);
     AddLabel(label, "Next", TextSize::BUTTON);
+    look.m_Face = &RectOf(label);
     next.SetActive(false);
     game.m_NextButton = &next;
 }
