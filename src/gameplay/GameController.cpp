@@ -117,6 +117,7 @@ Engine::Routine GameController::coSetUp(std::vector<std::shared_ptr<Engine::Spri
     m_TotalItem = static_cast<int>(listSprites.size());
     ResetProgression();
     board->OnHint();
+    m_ProgressRead = true;
     Engine::Log::InfoFormat(" set up currentHint = {}", currentHint);
     co_await Engine::WaitSeconds{SET_UP_WAIT_SECONDS};
 
@@ -174,8 +175,10 @@ Engine::Routine GameController::coSetUp(std::vector<std::shared_ptr<Engine::Spri
         m_LstItem.emplace_back(entry);
         ++m_CountForText;
     }
+    // Pieces placed while the list was still being built are not in it any more.
+    const LevelController* built = m_Level.Get();
     if (Engine::Label* counter = m_TextItemCount.Get())
-        counter->SetText(fmt::format("{}/{}", m_CountForText, total));
+        counter->SetText(fmt::format("{}/{}", m_CountForText - (built ? built->ItemCount() : 0), total));
 }
 
 void GameController::RestorePlace(Engine::Object& place)
@@ -314,12 +317,16 @@ void GameController::Update()
         hand->GetObject().SetActive(false);
 }
 
+bool GameController::HasProgressToStore() const
+{
+    const LevelController* board = m_Level.Get();
+    return board && m_ProgressRead && !m_Completed && !board->Completed();
+}
+
 void GameController::OnApplicationPause(bool paused)
 {
-    LevelController* board = m_Level.Get();
-    if (!paused || !board || m_Completed || board->Completed() || board->LstPiecesCompleted()->empty())
-        return;
-    board->Save();
+    if (paused && HasProgressToStore() && !m_Level->LstPiecesCompleted()->empty())
+        m_Level->Save();
 }
 
 void GameController::OnCompleted()
@@ -389,11 +396,9 @@ void GameController::OnButtonNext()
 
 void GameController::OnButtonBack()
 {
-    // A completed level keeps what the completion stored: writing its
-    // progress back would reopen it full, with nothing left to place.
-    if (LevelController* board = m_Level.Get(); board && !m_Completed) {
-        board->Save();
-        Engine::Log::InfoFormat("Da save SetCurrentLevelHint  {} hint = {}", m_LevelID, board->HintCount());
+    if (HasProgressToStore()) {
+        m_Level->Save();
+        Engine::Log::InfoFormat("Da save SetCurrentLevelHint  {} hint = {}", m_LevelID, m_Level->HintCount());
     }
     Orvel::View::Manager::Load(LIBRARY_SCENE_NAME);
 }

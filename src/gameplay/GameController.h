@@ -158,6 +158,11 @@ public:
 private:
     Engine::Routine coOnCompleted();
     void ShowHand(ItemController& entry, Engine::Object& place);
+    /// The board's progress may be stored: the set-up has read the saved
+    /// progress (before that the board would store part 0 over it), and the
+    /// level is not completed (a completed level keeps what its completion
+    /// stored: storing it again would reopen it full, with nothing to place).
+    bool HasProgressToStore() const;
     void PlayCompletionParticles();
     /// Reveals the places of a part restored from the saved progress.
     void RestorePlace(Engine::Object& place);
@@ -167,4 +172,5 @@ private:
     Engine::Handle<Engine::Camera> m_BoardCamera;
     Engine::Handle<LevelController> m_Level;
     bool m_Completed = false;
+    bool m_ProgressRead = false;
 };

@@ -13,7 +13,10 @@
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SpriteRenderer.h"
+#include "framework/view/Manager.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 
 using namespace Engine;
@@ -134,6 +137,45 @@ TEST(Storage, EveryPlacementIsStoredAndTheLastLeavesTheRecordAsTheCompletionWrit
         game.StepSeconds(0.1);
     }
     EXPECT_EQ(placements, total);
+}
+
+TEST(Storage, BackBeforeTheSetUpReadTheSavedProgressKeepsIt)
+{
+    GameWorld game;
+    auto placed = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"0", "1"});
+    User::data().SetCurrentLevelHint(4, 3);
+    User::data().SaveCurrentPiecesCompleted(4, placed);
+    User::Save();
+    // A quick fade lets the player press Back before the board's set-up has begun.
+    Orvel::View::Manager::SetSceneFadeInDuration(0.1f);
+    game.OpenLevel(4, false);
+    ASSERT_EQ(game.Board().HintCount(), 0) << "the set-up has not read the saved progress yet";
+    game.TapButton(*game.Game().GetCanvas()->GetObject().FindChild("Back Button"));
+    const UserData stored = Stored(game);
+    EXPECT_EQ(stored.GetCurrentLevelHint(4), 2) << "still the third part";
+    EXPECT_EQ(PiecesOf(stored, 4), *placed);
+}
+
+TEST(Storage, ThePiecesPlacedWhileTheListIsBuiltAreNotCountedInIt)
+{
+    GameWorld game;
+    game.OpenLevel(3, false);
+    ASSERT_TRUE(game.StepUntil([&game] {
+        for (int piece : game.OpenPiecesOfCurrentPart())
+            if (game.EntryInView(piece) && RectTransform::Of(game.Entry(piece)->GetObject()).GetSizeDelta().x > ItemController::EXTRA_WIDTH)
+                return true;
+        return false;
+    }));
+    ASSERT_LT(game.Game().rans.size(), 12u) << "the list is still being built";
+    for (int piece : game.OpenPiecesOfCurrentPart())
+        if (game.EntryInView(piece)) {
+            game.DragEntryTo(piece, game.PlacePoint(piece));
+            break;
+        }
+    ASSERT_EQ(game.Board().ItemCount(), 1);
+    game.StepSeconds(1);
+    ASSERT_EQ(game.Game().rans.size(), 12u);
+    EXPECT_EQ(game.Game().m_TextItemCount->GetText(), "11/12");
 }
 
 TEST(Storage, GoingToTheBackgroundStoresTheBoardsProgressButNeverAFinishedLevel)
