@@ -174,6 +174,11 @@ void LevelController::Spawn(int id, Engine::RectTransform* rect)
     piece->SetUp(m_LstSprites[static_cast<size_t>(id)], id);
     m_PieceTutorial = GetTutorialPiece(id);
 
+    if (m_Regrowing.IsActive() && m_RectTranform.Get() == rect) {
+        // Taken again while it grows back: it goes back to its whole size.
+        m_Regrowing.Kill();
+        rect->SetSizeDelta(m_PreviousSizeDelta);
+    }
     m_RectTranform = rect;
     if (rect) {
         // An entry pressed while it still grows in keeps its full size for the regrowth.
@@ -294,7 +299,7 @@ void LevelController::OnFlyBackEnded()
     if (Engine::RectTransform* entry = m_RectTranform.Get()) {
         entry->GetObject().SetActive(true);
         entry->SetSizeDelta({0, 0});
-        Engine::Tween::Size(*entry, m_PreviousSizeDelta, ENTRY_REGROW_SECONDS);
+        m_Regrowing = Engine::Tween::Size(*entry, m_PreviousSizeDelta, ENTRY_REGROW_SECONDS);
     }
 }
 

@@ -161,8 +161,10 @@ private:
     Engine::Handle<Engine::RectTransform> m_RectTranform;
     Engine::Vec2 m_PreviousSizeDelta;
     Engine::RoutineId m_SetUpRoutine = 0;
-    /// The fly-back's move, and the snap moves still running with their pieces.
+    /// The fly-back's move, the entry's regrowth after it, and the snap moves
+    /// still running with their pieces.
     Engine::TweenHandle m_FlyBackMove;
+    Engine::TweenHandle m_Regrowing;
     struct SnapMove {
         Engine::TweenHandle move;
         Engine::Handle<PieceController> piece;

@@ -106,6 +106,24 @@ TEST_F(Board, ARejectedPieceFliesBackAtHalfSizeAndItsEntryGrowsBack)
     EXPECT_EQ(entryRect.GetSizeDelta(), size) << "back to its size 0.3 s after the fly-back";
 }
 
+TEST_F(Board, AnEntryTakenAgainWhileItGrowsBackKeepsItsWholeSize)
+{
+    const int piece = ReachablePiece();
+    RectTransform& entryRect = RectTransform::Of(game.Entry(piece)->GetObject());
+    const Vec2 size = entryRect.GetSizeDelta();
+    // Dropped over the list, far from its place.
+    const Vec2 away = game.EntryPoint(piece) + Vec2{0, 30};
+    for (int round = 0; round < 2; ++round) {
+        game.DragEntryTo(piece, away);
+        game.StepSeconds(LevelController::FLY_BACK_SECONDS + 0.1);
+        ASSERT_NE(game.Entry(piece), nullptr);
+        ASSERT_TRUE(game.Entry(piece)->GetObject().ActiveSelf());
+        ASSERT_LT(entryRect.GetSizeDelta().x, size.x) << "growing back";
+    }
+    game.StepSeconds(1);
+    EXPECT_EQ(entryRect.GetSizeDelta(), size);
+}
+
 TEST_F(Board, PressesDuringADragOrAFlyBackStartNothing)
 {
     const int piece = ReachablePiece();
