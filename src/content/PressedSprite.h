@@ -29,7 +29,9 @@ public:
     /// How far the pressed twin's shape sits below the normal one, canvas units.
     static constexpr float PRESS_DEPTH = 4;
 
+    /// The pointer went down on the button: the pressed twin shows.
     void OnPointerDown(const Engine::PointerEventData& data) override;
+    /// The press is over (released, or taken by a drag): the normal look is back.
     void OnPointerUp(const Engine::PointerEventData& data) override;
 
 private:

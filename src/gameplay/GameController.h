@@ -107,6 +107,7 @@ public:
     /// Entries made.
     int m_CountForText = 0;
 
+    /// "Game".
     std::string SceneName() const override { return GAME_SCENE_NAME; }
     /// Opens the level given as an int: loads its template and makes the board.
     void OnActive(const std::any& data) override;

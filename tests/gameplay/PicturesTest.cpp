@@ -108,7 +108,14 @@ TEST_F(Pictures, TheGameScreenAtItsMoments)
     const RectTransform& handRect = *game.Game().m_HandTutorial;
     EXPECT_TRUE(Near(hand.At(game.PointOf(handRect)), 0xffffff, 8)) << "the white glove, on top";
 
-    const int piece = game.OpenPiecesOfCurrentPart().back();
+    // The widest piece left, so that the picture shows it plainly.
+    int piece = -1;
+    float widest = 0;
+    for (int open : game.OpenPiecesOfCurrentPart())
+        if (const float width = game.Board().m_LstSprites[static_cast<size_t>(open)]->rect.width; width > widest) {
+            widest = width;
+            piece = open;
+        }
     game.ScrollToEntry(piece);
     const Vec2 overList = game.EntryPoint(piece) + Vec2{24, 16};
     game.Press(game.EntryPoint(piece));
