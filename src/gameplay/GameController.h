@@ -32,6 +32,7 @@ class LevelController;
 
 class GameController : public Orvel::View::Controller {
 public:
+    /// The scene of the game screen.
     static constexpr const char* GAME_SCENE_NAME = "Game";
     /// Scenes this screen opens.
     static constexpr const char* COMPLETED_SCENE_NAME = "Completed";
