@@ -44,6 +44,10 @@ struct Options {
 
     /// The window's renderer.
     RendererChoice renderer = RendererChoice::Automatic;
+    /// Open the game screen on this level straight after the start-up work.
+    std::optional<int> level;
+    /// Take the debug keys ("C" completes the level) in any build.
+    bool debugKeys = false;
 };
 
 /// Variable that chooses the advert mode when --ads is not given.

@@ -8,10 +8,12 @@
 
 #include "app/AdvertPreview.h"
 #include "app/CommandLine.h"
+#include "app/LevelLauncher.h"
 #include "app/Renderer.h"
 #include "app/Services.h"
 #include "content/FrameworkPreview.h"
 #include "content/GameContent.h"
+#include "gameplay/GameplaySettings.h"
 #include "platform/backend/SdlBackend.h"
 #include "platform/backend/SdlMixerOutput.h"
 #include "platform/engine/AudioSystem.h"
@@ -91,6 +93,8 @@ int main(int argc, char** argv)
         Engine::AudioSystem::Of(runtime).SetOutput(std::make_unique<Engine::SdlMixerOutput>());
     Engine::Log::InfoFormat("assets: {}; saves and log: {}", runtimeOptions.assetRoot.string(), dataFolder.string());
 
+    if (options->debugKeys)
+        GameplaySettings::Of(runtime).debugKeys = true;
     if (options->preview == "framework") {
         Content::RegisterFrameworkPreview(runtime);
     } else if (!options->preview.empty()) {
@@ -101,6 +105,8 @@ int main(int argc, char** argv)
         App::StartServices(runtime, *options);
         Content::RegisterGameContent(runtime);
         runtime.Scenes().LoadScene(Content::FIRST_SCENE_NAME, Engine::LoadSceneMode::Single);
+        if (options->level)
+            App::StartLevel(runtime, *options->level);
     }
     return backend->Run(runtime, &clock);
 }

@@ -1,6 +1,7 @@
 #include "content/GameContent.h"
 
 #include "content/CompletedScene.h"
+#include "content/GameScene.h"
 #include "content/LibraryScene.h"
 #include "content/MainScene.h"
 #include "content/ManagerObjectTemplate.h"
@@ -14,6 +15,7 @@ void RegisterGameContent(Engine::Runtime& runtime)
     RegisterManagerObjectTemplate(runtime);
     RegisterMainScene(runtime);
     RegisterLibraryScene(runtime);
+    RegisterGameScene(runtime);
     RegisterCompletedScene(runtime);
     RegisterPopupScene(runtime);
     RegisterMinorScenes(runtime);

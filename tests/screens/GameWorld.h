@@ -60,6 +60,9 @@ public:
         Content::RegisterGameContent(runtime);
     }
 
+    /// The data folder the store lives in (when the world keeps it on disk).
+    const std::filesystem::path& DataFolder() const { return world.DataFolder(); }
+
     /// Writes the stored player record before anything reads it.
     void StoreRecord(const std::string& json) { runtime.Store().SetString(User::USER_DATA_KEY, json); }
     /// The stored player record's text.

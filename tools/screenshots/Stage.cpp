@@ -100,14 +100,19 @@ bool Stage::WaitForLibrary()
     });
 }
 
-void Stage::TapOn(const Engine::Object& object)
+Engine::Vec2 Stage::ScreenCentre(const Engine::Object& object)
 {
-    Engine::UiSystem::Of(*m_Runtime).UpdateLayout();
     const auto corners = object.GetComponent<Engine::RectTransform>()->GetWorldCorners();
     const Engine::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
     const Engine::Canvas* canvas = Engine::Canvas::RootOf(object);
     const Engine::Camera* camera = canvas ? canvas->EventCamera() : nullptr;
-    const Engine::Vec2 point = camera ? camera->WorldToScreenPoint(centre).XY() : centre.XY();
+    return camera ? camera->WorldToScreenPoint(centre).XY() : centre.XY();
+}
+
+void Stage::TapOn(const Engine::Object& object)
+{
+    Engine::UiSystem::Of(*m_Runtime).UpdateLayout();
+    const Engine::Vec2 point = ScreenCentre(object);
     m_Runtime->GetInput().QueuePointerDown(point);
     Step();
     m_Runtime->GetInput().QueuePointerUp(point);
@@ -116,9 +121,27 @@ void Stage::TapOn(const Engine::Object& object)
 
 void Stage::PressBack()
 {
-    m_Runtime->GetInput().QueueKeyDown(Engine::Key::Escape);
+    PressKey(Engine::Key::Escape);
+}
+
+void Stage::PressKey(Engine::Key key)
+{
+    m_Runtime->GetInput().QueueKeyDown(key);
     Step();
-    m_Runtime->GetInput().QueueKeyUp(Engine::Key::Escape);
+    m_Runtime->GetInput().QueueKeyUp(key);
+    Step();
+}
+
+void Stage::Drag(Engine::Vec2 from, Engine::Vec2 to)
+{
+    constexpr int STEPS = 8;
+    m_Runtime->GetInput().QueuePointerDown(from);
+    Step();
+    for (int i = 1; i <= STEPS; ++i) {
+        m_Runtime->GetInput().QueuePointerMove(Engine::Lerp(from, to, static_cast<float>(i) / STEPS));
+        Step();
+    }
+    m_Runtime->GetInput().QueuePointerUp(to);
     Step();
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/engine/Clock.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Math.h"
 
 namespace Engine {
@@ -50,6 +51,12 @@ public:
     void TapOn(const Engine::Object& object);
     /// The device's back key.
     void PressBack();
+    /// Presses at `from`, moves in a few frames to `to`, and lets go there.
+    void Drag(Engine::Vec2 from, Engine::Vec2 to);
+    /// A key pressed and released over two frames.
+    void PressKey(Engine::Key key);
+    /// Where the centre of an interface object's rectangle is on the screen.
+    static Engine::Vec2 ScreenCentre(const Engine::Object& object);
 
     /// Saves the last drawn frame as PNG; false after a log line.
     bool Save(const std::filesystem::path& file);

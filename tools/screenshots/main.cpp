@@ -1,7 +1,7 @@
 /// piecewise-screenshots OUT: headless screenshots of every screen of the
 /// game, each from a staged run: the start-up screen, the library on a first
-/// run and after a few levels, the quit question, and the level-completed
-/// screen counting its reward up and offering it.
+/// run and after a few levels, the quit question, the game screen in play,
+/// and the level-completed screen counting its reward up and offering it.
 
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +12,17 @@
 #include "Stage.h"
 #include "framework/view/Manager.h"
 #include "gameplay/CompletedController.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameplaySettings.h"
+#include "gameplay/ItemController.h"
+#include "gameplay/LevelController.h"
+#include "gameplay/PieceNumber.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Runtime.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "screens/LibraryItem.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Label.h"
 #include "screens/PopupController.h"
@@ -32,6 +43,47 @@ template <class Screen>
 Screen* Front()
 {
     return dynamic_cast<Screen*>(Manager::TopController());
+}
+
+LibraryItem* EntryOf(Stage& stage, int level)
+{
+    for (LibraryItem* item : stage.Runtime().FindObjectsOfType<LibraryItem>())
+        if (item->m_ID == level)
+            return item;
+    return nullptr;
+}
+
+/// Drags up to `count` pieces of the part in play from the entries in view
+/// onto their places, as a player would.
+void PlaceSome(Stage& stage, GameController& game, int count)
+{
+    LevelController* board = game.Level();
+    const Engine::RectTransform& list = Engine::RectTransform::Of(game.m_ScrollRect->GetObject());
+    for (int placed = 0; placed < count && board;) {
+        bool moved = false;
+        for (const auto& entry : game.m_LstItem) {
+            if (!entry)
+                continue;
+            const auto view = list.GetWorldCorners();
+            const auto cell = entry->GetObject().FindChild("Cell")->GetComponent<Engine::RectTransform>()->GetWorldCorners();
+            if (cell[0].x < view[0].x || cell[2].x > view[2].x)
+                continue;
+            for (const auto& place : board->Pieces()) {
+                if (!place || ParsePieceNumber(place->Name()) != entry->id())
+                    continue;
+                const Engine::Vec2 to = Engine::Camera::Main()->WorldToScreenPoint(place->GetTransform().Position() - board->m_OffSet).XY();
+                stage.Drag(Stage::ScreenCentre(*entry->GetObject().FindChild("Cell")), to);
+                stage.StepSeconds(0.3);
+                moved = true;
+                ++placed;
+                break;
+            }
+            if (moved)
+                break;
+        }
+        if (!moved)
+            return;
+    }
 }
 
 bool Shoot(const std::filesystem::path& out, const std::filesystem::path& scratch)
@@ -59,11 +111,31 @@ bool Shoot(const std::filesystem::path& out, const std::filesystem::path& scratc
     }
     {
         Stage stage(scratch, PLAYER_RECORD, 7);
+        GameplaySettings::Of(stage.Runtime()).debugKeys = true;
         stage.Start();
         ok = stage.WaitForLibrary() && ok;
         stage.StepSeconds(2);
         save(stage, "library.png");
-        Manager::Add(CompletedController::COMPLETED_SCENE_NAME);
+
+        LibraryItem* current = EntryOf(stage, 6);
+        ok = current && current->Card() && ok;
+        if (!ok)
+            return false;
+        stage.TapOn(*current->Card());
+        ok = stage.StepUntil([] { return Front<GameController>() && !Manager::IsActiveShield(); }) && ok;
+        GameController* game = Front<GameController>();
+        ok = game && stage.StepUntil([game] { return game->m_CountForText > 0 && !game->m_ScrollRect->IsDragging(); }) && ok;
+        stage.StepSeconds(2);
+        PlaceSome(stage, *game, 5);
+        stage.StepSeconds(1);
+        save(stage, "game.png");
+
+        // The debug key finishes the picture; Next leads to the completed screen.
+        stage.PressKey(Engine::Key::C);
+        ok = stage.StepUntil([game] { return game->m_NextButton->ActiveSelf(); }) && ok;
+        stage.StepSeconds(0.5);
+        save(stage, "game-finished.png");
+        stage.TapOn(*game->m_NextButton);
         ok = stage.StepUntil([] { return Front<CompletedController>() && !Manager::IsActiveShield(); }) && ok;
         stage.StepSeconds(0.3);
         save(stage, "completed-count-up.png");
