@@ -1,7 +1,7 @@
 #pragma once
 /// Shows the finished picture of the level just completed on the completed
-/// screen's panel: the level tapped last in the library, which is the level
-/// the game screen below was opened with.
+/// screen's panel: the level of the game screen below, or, without one, the
+/// level tapped last in the library.
 
 #include "platform/engine/Component.h"
 

@@ -28,7 +28,9 @@ constexpr Engine::Vec2 PICTURE_CENTRE{0, 40};
 constexpr Engine::Vec2 LOGO_SIZE{608, 156};
 constexpr Engine::Vec2 LOGO_CENTRE{0, 40};
 /// Pieces start falling one after another, this far apart.
-constexpr float PIECE_STAGGER_SECONDS = 0.015f;
+constexpr float PIECE_STAGGER_SECONDS = 0.03f;
+/// The last pieces of the picture, which fall into place while the rest stands.
+constexpr int TUMBLING_PIECES = 3;
 
 void AddAudioManager(Engine::Scene& scene)
 {
@@ -46,8 +48,9 @@ void AddAudioManager(Engine::Scene& scene)
     manager.m_VoiceSource = &voice;
 }
 
-/// The first level's pieces at their places in a picture PICTURE_WIDTH wide,
-/// each falling in from above; nothing when the level cannot be read.
+/// The first level's picture PICTURE_WIDTH wide, built of its pieces, the
+/// last TUMBLING_PIECES of them falling into their places; nothing when the
+/// level cannot be read.
 void AddTumblingPieces(Engine::Object& canvas)
 {
     Engine::Runtime& runtime = Engine::Runtime::Current();
@@ -68,6 +71,7 @@ void AddTumblingPieces(Engine::Object& canvas)
     const float scale = PICTURE_WIDTH / boardPixels;
     const float unit = scale * manifest->pixelsPerUnit;
     Engine::Object& picture = AddUi(canvas, "Picture", Centred(PICTURE_CENTRE, {PICTURE_WIDTH, manifest->boardSize.y * unit}));
+    const int firstTumbling = static_cast<int>(manifest->pieces.size()) - TUMBLING_PIECES;
     int order = 0;
     for (const ManifestPiece& piece : manifest->pieces) {
         const ManifestSprite& sprite = piece.sprite;
@@ -81,12 +85,15 @@ void AddTumblingPieces(Engine::Object& canvas)
         auto& shown = object.AddComponent<Engine::Image>();
         shown.SetSprite(std::move(image));
         shown.m_RaycastTarget = false;
-        auto& tumble = object.AddComponent<TumbleIn>();
-        // Alternate sides, so that the pieces seem thrown in from either hand.
-        const float side = order % 2 == 0 ? -1.0f : 1.0f;
-        tumble.m_FromOffset = {side * 60.0f, 260.0f + 20.0f * static_cast<float>(order % 3)};
-        tumble.m_FromDegrees = side * 35.0f;
-        tumble.m_DelaySeconds = PIECE_STAGGER_SECONDS * static_cast<float>(order);
+        if (order >= firstTumbling) {
+            auto& tumble = object.AddComponent<TumbleIn>();
+            // Alternate sides, so that the pieces seem thrown in from either hand.
+            const int thrown = order - firstTumbling;
+            const float side = thrown % 2 == 0 ? -1.0f : 1.0f;
+            tumble.m_FromOffset = {side * 50.0f, 180.0f + 30.0f * static_cast<float>(thrown)};
+            tumble.m_FromDegrees = side * 30.0f;
+            tumble.m_DelaySeconds = PIECE_STAGGER_SECONDS * static_cast<float>(thrown);
+        }
         ++order;
     }
 }

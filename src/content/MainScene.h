@@ -1,7 +1,7 @@
 #pragma once
 /// The start-up screen's scene "Main", the first scene of the game: the paper,
-/// and from the second frame on the pieces of the first level's picture
-/// tumbling into place with the word "Piecewise" over them; beside the screen, the persistent services the whole
+/// and from the second frame on the first level's picture, its last pieces
+/// tumbling into place, with the word "Piecewise" over it; beside the screen, the persistent services the whole
 /// run uses: the ad manager (MaxManager), the event logger (FacebookManager)
 /// and the audio manager with its music, effects and voice sources. Each
 /// service keeps itself alive across scene switches.

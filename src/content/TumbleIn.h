@@ -15,7 +15,7 @@ public:
     float m_FromDegrees = 30;
     /// Game time before it starts, and the fall's length.
     float m_DelaySeconds = 0;
-    float m_Seconds = 0.25f;
+    float m_Seconds = 0.2f;
 
     /// Moves the object to its starting pose and starts the fall.
     void Start() override;

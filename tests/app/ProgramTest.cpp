@@ -66,6 +66,14 @@ TEST_F(Program, ABadOptionIsExplainedAndFails)
     EXPECT_NE(run.output.find("must be a whole number of frames, 1 or more"), std::string::npos) << run.output;
 }
 
+TEST_F(Program, OpensTheLevelAskedForAfterTheStartUpScreen)
+{
+    const GameRun run = RunGame("SDL_AUDIODRIVER=dummy", DataDir() + " --headless --frames 60 --level 3");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("level = 3"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Set up Library"), std::string::npos) << "the library is not built on the way";
+}
+
 TEST_F(Program, SavesTheScreenshotItWasAskedFor)
 {
     const std::filesystem::path shot = data.Path() / "shot.png";

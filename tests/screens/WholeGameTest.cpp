@@ -6,6 +6,7 @@
 
 #include "GameWorld.h"
 #include "content/CompletedScene.h"
+#include "content/LibraryScene.h"
 #include "data/UserDataCodec.h"
 #include "gameplay/CompletedController.h"
 #include "gameplay/GameController.h"
@@ -13,6 +14,7 @@
 #include "gameplay/LevelController.h"
 #include "gameplay/PieceNumber.h"
 #include "platform/engine/Camera.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollRect.h"
 
@@ -170,6 +172,8 @@ TEST(WholeGame, IsPlayedFromTheStartUpToTheNextPictureWithThePointerOnly)
     ASSERT_NE(completed, nullptr);
     ASSERT_TRUE(game.StepUntil([&] { return completed->m_ClaimScore->GetColor().a >= 1; }));
     const int reward = completed->m_Score;
+    const Engine::Image* picture = game.Find(Content::COMPLETED_PICTURE_NAME)->GetComponent<Engine::Image>();
+    EXPECT_EQ(picture->GetSprite(), SpriteRef(Content::FinishedPicturePath(1)).Load(game.runtime)) << "the picture just finished";
     ASSERT_TRUE(game.TapOn(Content::COMPLETED_CLAIM_NAME));
 
     ASSERT_TRUE(game.StepUntil([&] {

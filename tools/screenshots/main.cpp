@@ -95,8 +95,8 @@ bool Shoot(const std::filesystem::path& out, const std::filesystem::path& scratc
         if (!stage.Ready())
             return false;
         stage.Start();
-        // The pieces are landing and the fade to the library has barely begun.
-        stage.Step(7);
+        // The last pieces are landing and the fade to the library has barely begun.
+        stage.Step(8);
         save(stage, "start-up.png");
     }
     {
