@@ -10,6 +10,7 @@
 #include "data/UserDataCodec.h"
 #include "gameplay/CompletedController.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameplaySettings.h"
 #include "gameplay/ItemController.h"
 #include "gameplay/LevelController.h"
 #include "gameplay/PieceNumber.h"
@@ -190,6 +191,37 @@ TEST(WholeGame, IsPlayedFromTheStartUpToTheNextPictureWithThePointerOnly)
     EXPECT_EQ(*stored.current_level_hints.Find(1), 1) << "Next set the first part for a replay";
     EXPECT_FALSE(stored.current_pieces_completed.Contains(1));
     EXPECT_EQ(stored.TotalItem(1), pieces);
+}
+
+TEST(WholeGame, TheBackKeyOnTheCompletedScreenLeavesTheRewardForLater)
+{
+    GameWorld game;
+    GameplaySettings::Of(game.runtime).debugKeys = true;
+    game.StoreRecord(R"({"current_normal_level":2,"last_level_clicked":2,"money":50})");
+    ASSERT_TRUE(game.StartGame());
+    game.TapOn(*game.Entry(2)->Card());
+    Player player(game);
+    ASSERT_NE(game.WaitForScreen<GameController>(), nullptr);
+    game.StepSeconds(5);
+    game.world.PressKey(Engine::Key::C);
+    ASSERT_TRUE(game.StepUntil([&] { return player.Screen().m_NextButton->ActiveSelf(); }));
+    game.TapOn(*player.Screen().m_NextButton);
+    ASSERT_NE(game.WaitForScreen<CompletedController>(600), nullptr);
+    game.StepSeconds(1);
+
+    game.PressBack();
+    ASSERT_NE(game.WaitForScreen<GameController>(), nullptr) << "the game screen is in front again";
+    EXPECT_EQ(User::data().money, 50) << "no claim";
+    ASSERT_TRUE(game.StepUntil([&] { return player.Screen().m_NextButton->ActiveSelf(); })) << "Next is offered again";
+    game.TapOn(*player.Screen().m_NextButton);
+    CompletedController* completed = game.WaitForScreen<CompletedController>(600);
+    ASSERT_NE(completed, nullptr);
+    ASSERT_TRUE(game.StepUntil([&] { return completed->m_ClaimScore->GetColor().a >= 1; }));
+    const int reward = completed->m_Score;
+    ASSERT_TRUE(game.TapOn(Content::COMPLETED_CLAIM_NAME));
+    ASSERT_TRUE(game.StepUntil([&] { return Manager::stackCount() == 1 && game.Library() && !Manager::IsActiveShield(); }, 900));
+    EXPECT_EQ(User::data().money, 50 + reward);
+    EXPECT_EQ(game.Entry(3)->GetLook(), LibraryItem::Look::Current);
 }
 
 } // namespace
