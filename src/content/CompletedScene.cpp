@@ -89,7 +89,7 @@ void BuildCompleted(Engine::Scene& scene)
     Engine::Object& panel = AddUi(fading, "Panel", {{0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, (PANEL_BOTTOM - PANEL_TOP) / 2},
                                                     {PANEL_WIDTH, -(PANEL_TOP + PANEL_BOTTOM)}});
     AddArt(panel, "panel", Palette::CARD);
-    AddText(AddUi(panel, "Heading", Row(HEADING_ROW, {PANEL_WIDTH - 2 * MARGIN, 56})), "Picture complete!", TypeSize::HEADING, true);
+    AddText(AddUi(panel, "Heading", Row(HEADING_ROW, {PANEL_WIDTH - 2 * MARGIN, 56})), "Picture complete!", TextSize::HEADING, true);
 
     const Placement picture = {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -PICTURE_TOP}, {PICTURE_WIDTH, PICTURE_HEIGHT}};
     Engine::Object& pictureObject = AddUi(panel, COMPLETED_PICTURE_NAME, picture);
@@ -107,7 +107,7 @@ void BuildCompleted(Engine::Scene& scene)
     screen.m_LabelWhite = &RectOf(plus.GetObject());
     screen.m_RunScore = &run;
     Engine::Object& caption = AddUi(panel, "Caption", Row(CAPTION_ROW, {PANEL_WIDTH - 2 * MARGIN, 32}));
-    screen.m_RunScoreText = &AddText(caption, "coins for this picture", TypeSize::SMALL, false);
+    screen.m_RunScoreText = &AddText(caption, "coins for this picture", TextSize::SMALL, false);
 
     Engine::Object& adClaim = AddUi(panel, COMPLETED_AD_CLAIM_NAME, Row(AD_CLAIM_ROW, AD_CLAIM_SIZE));
     AddArt(adClaim, "button-sun", Palette::SUN, true);
@@ -117,8 +117,8 @@ void BuildCompleted(Engine::Scene& scene)
     });
     Engine::HorizontalLayoutGroup& adRow = AddRow(adClaim, "Row", Stretched(16, 10, 16, 4), 14);
     AddArt(AddUi(adRow.GetObject(), "Video", Centred({0, 0}, {56, 42})), "video", Palette::CORAL);
-    AddFittedText(adRow.GetObject(), "Text", "Claim", TypeSize::BUTTON, 60);
-    screen.m_AdsScore = &AddFittedText(adRow.GetObject(), "AdsScore", "0", TypeSize::BUTTON, 60);
+    AddFittedText(adRow.GetObject(), "Text", "Claim", TextSize::BUTTON, 60);
+    screen.m_AdsScore = &AddFittedText(adRow.GetObject(), "AdsScore", "0", TextSize::BUTTON, 60);
     adClaim.GetTransform().SetLocalScale({0, 0, 1});
     screen.m_BtnAdClaim = &RectOf(adClaim);
 
@@ -128,7 +128,7 @@ void BuildCompleted(Engine::Scene& scene)
         if (CompletedController* live = self.Get())
             live->OnButtonClaim();
     });
-    Engine::Label& claimText = AddText(AddUi(claim, "Text", Stretched()), "", TypeSize::BODY, true);
+    Engine::Label& claimText = AddText(AddUi(claim, "Text", Stretched()), "", TextSize::BODY, true);
     claimText.SetColor(Palette::INK.WithAlpha(0));
     screen.m_ClaimScore = &claimText;
     screen.m_BtnClaim = &RectOf(claim);

@@ -104,7 +104,7 @@ std::unique_ptr<Engine::Object> BuildLibraryCard()
 
     Engine::Object& progress = AddUi(*root, "Progress", At({1, 1}, {-22, -22}, {88, 40}));
     AddArt(progress, "badge-leaf", Palette::LEAF);
-    AddText(AddUi(progress, "Percent", Stretched(6, 2, 6, 0)), "0%", TypeSize::SMALL, true);
+    AddText(AddUi(progress, "Percent", Stretched(6, 2, 6, 0)), "0%", TextSize::SMALL, true);
     progress.SetActive(false);
     card.m_ProgressHistory = &RectOf(progress);
 
@@ -149,7 +149,7 @@ void BuildLibrary(Engine::Scene& scene)
 
     Engine::Object& header = AddUi(canvas, "Header", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, HEADER_HEIGHT}});
     Engine::Object& title = AddUi(header, "Title", {{0, 1}, {0, 1}, {0, 0.5f}, {MARGIN, -HEADER_CENTRE}, {360, 72}});
-    AddText(title, "Pictures", TypeSize::TITLE, true).SetAlignment(Engine::TextAnchor::MiddleLeft);
+    AddText(title, "Pictures", TextSize::TITLE, true).SetAlignment(Engine::TextAnchor::MiddleLeft);
     AddMoneyCounter(header, {{1, 1}, {1, 1}, {1, 0.5f}, {-MARGIN, -HEADER_CENTRE + 3}, MONEY_COUNTER_SIZE});
 
     Engine::Object& list = AddUi(canvas, LIBRARY_LIST_NAME, Stretched(0, BANNER_STRIP, 0, HEADER_HEIGHT));

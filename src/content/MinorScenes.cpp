@@ -38,7 +38,7 @@ Engine::Object& AddScreen(Engine::Scene& scene, const char* title, Screen*& cont
     Engine::Object& canvas = AddScreenCanvas(root);
     AddPaper(canvas);
     AddText(AddUi(canvas, "Heading", {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -HEADING_FROM_TOP}, {CANVAS_WIDTH - 2 * MARGIN, 72}}), title,
-            TypeSize::TITLE, true);
+            TextSize::TITLE, true);
     return canvas;
 }
 
@@ -54,7 +54,7 @@ void BuildGallery(Engine::Scene& scene)
     Engine::Object& canvas = AddScreen(scene, "Gallery", gallery);
     Engine::Object& next = AddUi(canvas, "Next", At({0.5f, 0}, {0, BANNER_STRIP + 48}, {280, 102}));
     AddArt(next, "button-sun", Palette::SUN, true);
-    AddText(AddUi(next, "Text", Stretched(8, 8, 8, 2)), "Next", TypeSize::BUTTON, true);
+    AddText(AddUi(next, "Text", Stretched(8, 8, 8, 2)), "Next", TextSize::BUTTON, true);
     next.AddComponent<Engine::Button>().AddClickListener([screen = Engine::Handle<GalleryController>(gallery)] {
         if (GalleryController* live = screen.Get())
             live->OnButtonNext();
@@ -66,7 +66,7 @@ void BuildGameplay(Engine::Scene& scene)
     GameplayController* gameplay = nullptr;
     Engine::Object& canvas = AddScreen(scene, "Gameplay", gameplay);
     Engine::Object& fps = AddUi(canvas, "FPS", At({0, 1}, {MARGIN, -MARGIN}, {120, 40}));
-    Engine::Label& fpsText = AddText(fps, "", TypeSize::SMALL, true);
+    Engine::Label& fpsText = AddText(fps, "", TextSize::SMALL, true);
     fpsText.SetAlignment(Engine::TextAnchor::MiddleLeft);
     fps.AddComponent<FPSDisplay>().m_FPSText = &fpsText;
 

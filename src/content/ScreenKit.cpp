@@ -6,7 +6,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
-#include "platform/engine/SpriteLoader.h"
 #include "platform/engine/Texture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -75,7 +74,7 @@ std::shared_ptr<Engine::Sprite> InterfaceArt(std::string_view name)
             Engine::Log::ErrorFormat("interface picture {} is missing; a flat colour stands in for it", path);
         return nullptr;
     }
-    return Engine::SpriteLoader::Of(runtime).LoadSprite(path);
+    return LoadInterfaceSprite(runtime, name);
 }
 
 Engine::Image& AddArt(Engine::Object& object, std::string_view name, Engine::Color fallback, bool takesInput)
@@ -83,7 +82,7 @@ Engine::Image& AddArt(Engine::Object& object, std::string_view name, Engine::Col
     auto& image = object.AddComponent<Engine::Image>();
     std::shared_ptr<Engine::Sprite> sprite = InterfaceArt(name);
     if (sprite && IsSliced(*sprite))
-        image.m_Type = Engine::Image::Type::Sliced;
+        SliceImage(image);
     image.SetColor(sprite ? Palette::WHITE : fallback);
     image.SetSprite(std::move(sprite));
     image.m_RaycastTarget = takesInput;
@@ -92,14 +91,9 @@ Engine::Image& AddArt(Engine::Object& object, std::string_view name, Engine::Col
 
 Engine::Label& AddText(Engine::Object& object, std::string text, int size, bool bold, Engine::Color color)
 {
-    auto& label = object.AddComponent<Engine::Label>();
-    label.SetText(std::move(text));
-    label.SetFontSize(size);
-    label.SetBold(bold);
+    Engine::Label& label = AddLabel(object, std::move(text), size, bold);
     label.SetColor(color);
-    label.SetAlignment(Engine::TextAnchor::MiddleCenter);
     label.SetWrap(false);
-    label.m_RaycastTarget = false;
     return label;
 }
 

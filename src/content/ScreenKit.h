@@ -1,13 +1,15 @@
 #pragma once
 /// Builders shared by the layouts of the start-up, library, completed and
-/// minor screens: the palette and type sizes, interface objects placed on the
-/// 640 x 1136 reference canvas, the baked interface art ("UI/<name>"), labels,
-/// and a screen's root with its controller and canvas.
+/// minor screens: interface objects placed on the 640 x 1136 reference canvas
+/// by their anchors, the baked interface art ("UI/<name>") with a flat colour
+/// standing in for a missing picture, labels, and a screen's canvas; with the
+/// palette and type sizes of content/Interface.h.
 
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "content/Interface.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
@@ -21,29 +23,6 @@ struct Sprite;
 } // namespace Engine
 
 namespace Content::Kit {
-
-/// The palette of the level drawings.
-namespace Palette {
-inline constexpr Engine::Color INK{0x3d / 255.0f, 0x35 / 255.0f, 0x53 / 255.0f, 1};
-inline constexpr Engine::Color INK_DEEP{0x2a / 255.0f, 0x25 / 255.0f, 0x40 / 255.0f, 1};
-inline constexpr Engine::Color PAPER{1, 0xf4 / 255.0f, 0xdc / 255.0f, 1};
-inline constexpr Engine::Color CARD{1, 1, 1, 1};
-inline constexpr Engine::Color SUN{1, 0xd1 / 255.0f, 0x66 / 255.0f, 1};
-inline constexpr Engine::Color CORAL{0xf4 / 255.0f, 0x77 / 255.0f, 0x5f / 255.0f, 1};
-inline constexpr Engine::Color LEAF{0x7c / 255.0f, 0xc9 / 255.0f, 0x6a / 255.0f, 1};
-inline constexpr Engine::Color LILAC{0xb3 / 255.0f, 0x9d / 255.0f, 0xdb / 255.0f, 1};
-inline constexpr Engine::Color WHITE{1, 1, 1, 1};
-inline constexpr Engine::Color CLEAR{1, 1, 1, 0};
-} // namespace Palette
-
-/// Type sizes in canvas units.
-namespace TypeSize {
-inline constexpr int TITLE = 56;
-inline constexpr int HEADING = 40;
-inline constexpr int BUTTON = 36;
-inline constexpr int BODY = 28;
-inline constexpr int SMALL = 22;
-} // namespace TypeSize
 
 /// The reference canvas, the side margin, and the bottom strip kept free for the banner advert.
 inline constexpr float CANVAS_WIDTH = 640;
