@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/CompletedPicture.h"
+#include "content/GameScene.h"
 #include "content/MoneyCounter.h"
 #include "content/ScreenKit.h"
 #include "framework/view/SceneDefaultAnimation.h"
@@ -28,7 +29,8 @@ constexpr float BACKDROP_ALPHA = 0.72f;
 /// The panel fills the canvas between the counter's row and the banner strip.
 constexpr float PANEL_WIDTH = 560;
 constexpr float PANEL_TOP = 120;
-constexpr float PANEL_BOTTOM = BANNER_STRIP + 24;
+/// The panel stands this far above the banner strip.
+constexpr float PANEL_ABOVE_BANNER = 24;
 constexpr float COUNTER_CENTRE = 60;
 /// Rows of the panel, as distances of their centres from its top.
 constexpr float HEADING_ROW = 64;
@@ -86,8 +88,9 @@ void BuildCompleted(Engine::Scene& scene)
     Engine::Object& backdrop = AddUi(fading, "Backdrop", Stretched(-2, -2, -2, -2));
     backdrop.AddComponent<Engine::Image>().SetColor(Palette::INK_DEEP.WithAlpha(BACKDROP_ALPHA));
 
-    Engine::Object& panel = AddUi(fading, "Panel", {{0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, (PANEL_BOTTOM - PANEL_TOP) / 2},
-                                                    {PANEL_WIDTH, -(PANEL_TOP + PANEL_BOTTOM)}});
+    const float panelBottom = BannerStripHeight() + PANEL_ABOVE_BANNER;
+    Engine::Object& panel = AddUi(fading, "Panel", {{0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, (panelBottom - PANEL_TOP) / 2},
+                                                    {PANEL_WIDTH, -(PANEL_TOP + panelBottom)}});
     AddArt(panel, "panel", Palette::CARD);
     AddText(AddUi(panel, "Heading", Row(HEADING_ROW, {PANEL_WIDTH - 2 * MARGIN, 56})), "Picture complete!", TextSize::HEADING, true);
 

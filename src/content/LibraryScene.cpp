@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "content/GameScene.h"
 #include "content/MoneyCounter.h"
 #include "content/Pulse.h"
 #include "content/ScreenKit.h"
@@ -152,7 +153,7 @@ void BuildLibrary(Engine::Scene& scene)
     AddText(title, "Pictures", TextSize::TITLE, true).SetAlignment(Engine::TextAnchor::MiddleLeft);
     AddMoneyCounter(header, {{1, 1}, {1, 1}, {1, 0.5f}, {-MARGIN, -HEADER_CENTRE + 3}, MONEY_COUNTER_SIZE});
 
-    Engine::Object& list = AddUi(canvas, LIBRARY_LIST_NAME, Stretched(0, BANNER_STRIP, 0, HEADER_HEIGHT));
+    Engine::Object& list = AddUi(canvas, LIBRARY_LIST_NAME, Stretched(0, BannerStripHeight(), 0, HEADER_HEIGHT));
     auto& viewport = list.AddComponent<Engine::Image>();
     viewport.SetColor(Palette::CLEAR);
     list.AddComponent<Engine::Mask>().m_ShowMaskGraphic = false;

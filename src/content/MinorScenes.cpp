@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/GameScene.h"
 #include "content/ScreenKit.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Runtime.h"
@@ -52,7 +53,7 @@ void BuildGallery(Engine::Scene& scene)
 {
     GalleryController* gallery = nullptr;
     Engine::Object& canvas = AddScreen(scene, "Gallery", gallery);
-    Engine::Object& next = AddUi(canvas, "Next", At({0.5f, 0}, {0, BANNER_STRIP + 48}, {280, 102}));
+    Engine::Object& next = AddUi(canvas, "Next", At({0.5f, 0}, {0, BannerStripHeight() + 48}, {280, 102}));
     AddArt(next, "button-sun", Palette::SUN, true);
     AddText(AddUi(next, "Text", Stretched(8, 8, 8, 2)), "Next", TextSize::BUTTON, true);
     next.AddComponent<Engine::Button>().AddClickListener([screen = Engine::Handle<GalleryController>(gallery)] {

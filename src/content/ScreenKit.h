@@ -24,11 +24,11 @@ struct Sprite;
 
 namespace Content::Kit {
 
-/// The reference canvas, the side margin, and the bottom strip kept free for the banner advert.
+/// The reference canvas and the side margin. The bottom strip kept free for
+/// the banner advert is BannerStripHeight() of content/GameScene.h.
 inline constexpr float CANVAS_WIDTH = 640;
 inline constexpr float CANVAS_HEIGHT = 1136;
 inline constexpr float MARGIN = 32;
-inline constexpr float BANNER_STRIP = 100;
 
 /// Where a rectangle sits in its parent: anchors, pivot, anchored position
 /// and size delta, as a rectangle transform takes them.
