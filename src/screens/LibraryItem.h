@@ -39,15 +39,23 @@ public:
     /// How the entry shows its level.
     enum class Look { Locked, Current, Completed };
 
-    /// The card's parts while it is built (see LibraryCard).
+    /// Completion mark on the card, shown on completed levels.
     Engine::Handle<Engine::Object> m_CompletedThumb;
+    /// Current-level decoration (the pens and the Play badge).
     Engine::Handle<Engine::Object> m_Pens;
+    /// The card's level number.
     Engine::Handle<Engine::Label> m_TextID;
+    /// The card's picture: the finished picture once the level is completed.
     Engine::Handle<Engine::Image> m_Image;
+    /// The current level's line drawing (an object with an image).
     Engine::Handle<Engine::Object> m_Hint;
+    /// The special level's border.
     Engine::Handle<Engine::Object> m_BorderVip;
+    /// The video-advert icon of the special level while it is current.
     Engine::Handle<Engine::Object> m_IconVideoAds;
+    /// The progress badge; a label below it shows the percentage.
     Engine::Handle<Engine::RectTransform> m_ProgressHistory;
+    /// The locked look, hidden once the level is open.
     Engine::Handle<Engine::Object> m_Lock;
 
     /// Level number of this entry (from 1).
@@ -73,10 +81,11 @@ public:
     /// Builds or lets go of the card as the entry comes near the view or leaves it.
     void Update() override;
 
-    /// The look SetUp chose, whether the level is the special one, and the
-    /// badge's percentage (none: no badge).
+    /// The look SetUp chose.
     Look GetLook() const { return m_Look; }
+    /// The level is the special one.
     bool IsSpecial() const { return m_Special; }
+    /// The badge's percentage (none: no badge; 0: a badge left hidden).
     std::optional<int> BadgePercent() const { return m_Percent; }
     /// The card is built (the entry is near the view).
     bool IsInView() const { return m_Card.Get() != nullptr; }
