@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/CompletedPicture.h"
+#include "content/FadeWith.h"
 #include "content/GameScene.h"
 #include "content/MoneyCounter.h"
 #include "content/ScreenKit.h"
@@ -35,15 +36,15 @@ constexpr float COUNTER_CENTRE = 60;
 /// Rows of the panel, as distances of their centres from its top.
 constexpr float HEADING_ROW = 64;
 constexpr float PICTURE_TOP = 108;
-constexpr float PICTURE_WIDTH = 400;
+constexpr float PICTURE_WIDTH = 380;
 /// The finished pictures are 680 x 760.
 constexpr float PICTURE_HEIGHT = PICTURE_WIDTH * 760 / 680;
-constexpr float REWARD_ROW = 604;
-constexpr float CAPTION_ROW = 652;
-constexpr float AD_CLAIM_ROW = 724;
-constexpr float CLAIM_ROW = 818;
+constexpr float REWARD_ROW = 584;
+constexpr float CAPTION_ROW = 630;
+constexpr float AD_CLAIM_ROW = 700;
+constexpr float CLAIM_ROW = 808;
 constexpr Engine::Vec2 AD_CLAIM_SIZE{440, 102};
-constexpr Engine::Vec2 CLAIM_SIZE{440, 88};
+constexpr Engine::Vec2 CLAIM_SIZE{380, 84};
 constexpr Engine::Vec2 COIN_SIZE{76, 76};
 constexpr int REWARD_SIZE = 64;
 
@@ -126,13 +127,18 @@ void BuildCompleted(Engine::Scene& scene)
     screen.m_BtnAdClaim = &RectOf(adClaim);
 
     Engine::Object& claim = AddUi(panel, COMPLETED_CLAIM_NAME, Row(CLAIM_ROW, CLAIM_SIZE));
-    claim.AddComponent<Engine::Image>().SetColor(Palette::CLEAR);
+    Engine::Image& claimFace = AddArt(claim, "button-card", Palette::CARD, true);
     claim.AddComponent<Engine::Button>().AddClickListener([self = Engine::Handle<CompletedController>(&screen)] {
         if (CompletedController* live = self.Get())
             live->OnButtonClaim();
     });
-    Engine::Label& claimText = AddText(AddUi(claim, "Text", Stretched()), "", TextSize::BODY, true);
+    Engine::Label& claimText = AddText(AddUi(claim, "Text", Stretched(16, 8, 16, 2)), "", TextSize::BODY, true);
     claimText.SetColor(Palette::INK.WithAlpha(0));
+    // The face shows as its caption fades in; till then the claim is a clear button.
+    auto& fade = claim.AddComponent<FadeWith>();
+    fade.m_Leader = &claimText;
+    fade.m_Follower = &claimFace;
+    claimFace.SetColor(claimFace.GetColor().WithAlpha(0));
     screen.m_ClaimScore = &claimText;
     screen.m_BtnClaim = &RectOf(claim);
 
