@@ -40,7 +40,11 @@ protected:
 
 TEST_F(Program, WithoutADisplaySaysSoAndFails)
 {
-    const GameRun run = RunGame("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", DataDir());
+    // No X display, no Wayland socket (Wayland looks in XDG_RUNTIME_DIR by default); a display
+    // found after all would end the run after its frames instead of keeping the test waiting.
+    Testing::TempFolder runtimeFolder;
+    const GameRun run = RunGame("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='" + runtimeFolder.Path().string() + "'",
+                                DataDir() + " --frames 30");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("no display found; use --headless"), std::string::npos) << run.output;
 }
