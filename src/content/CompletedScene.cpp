@@ -4,6 +4,7 @@
 
 #include "content/CompletedPicture.h"
 #include "content/FadeWith.h"
+#include "content/PressedSprite.h"
 #include "content/GameScene.h"
 #include "content/MoneyCounter.h"
 #include "content/ScreenKit.h"
@@ -114,12 +115,12 @@ void BuildCompleted(Engine::Scene& scene)
     screen.m_RunScoreText = &AddText(caption, "coins for this picture", TextSize::SMALL, false);
 
     Engine::Object& adClaim = AddUi(panel, COMPLETED_AD_CLAIM_NAME, Row(AD_CLAIM_ROW, AD_CLAIM_SIZE));
-    AddArt(adClaim, "button-sun", Palette::SUN, true);
-    adClaim.AddComponent<Engine::Button>().AddClickListener([self = Engine::Handle<CompletedController>(&screen)] {
+    PressedSprite& adLook = AddPressButton(adClaim, "button-sun", Palette::SUN, [self = Engine::Handle<CompletedController>(&screen)] {
         if (CompletedController* live = self.Get())
             live->OnButtonClaimWithAds();
     });
     Engine::HorizontalLayoutGroup& adRow = AddRow(adClaim, "Row", Stretched(16, 10, 16, 4), 14);
+    adLook.m_Face = &RectOf(adRow.GetObject());
     AddArt(AddUi(adRow.GetObject(), "Video", Centred({0, 0}, {56, 42})), "video", Palette::CORAL);
     AddFittedText(adRow.GetObject(), "Text", "Claim", TextSize::BUTTON, 60);
     screen.m_AdsScore = &AddFittedText(adRow.GetObject(), "AdsScore", "0", TextSize::BUTTON, 60);
@@ -127,12 +128,13 @@ void BuildCompleted(Engine::Scene& scene)
     screen.m_BtnAdClaim = &RectOf(adClaim);
 
     Engine::Object& claim = AddUi(panel, COMPLETED_CLAIM_NAME, Row(CLAIM_ROW, CLAIM_SIZE));
-    Engine::Image& claimFace = AddArt(claim, "button-card", Palette::CARD, true);
-    claim.AddComponent<Engine::Button>().AddClickListener([self = Engine::Handle<CompletedController>(&screen)] {
+    PressedSprite& claimLook = AddPressButton(claim, "button-card", Palette::CARD, [self = Engine::Handle<CompletedController>(&screen)] {
         if (CompletedController* live = self.Get())
             live->OnButtonClaim();
     });
+    Engine::Image& claimFace = *claimLook.m_Image;
     Engine::Label& claimText = AddText(AddUi(claim, "Text", Stretched(16, 8, 16, 2)), "", TextSize::BODY, true);
+    claimLook.m_Face = &RectOf(claimText.GetObject());
     claimText.SetColor(Palette::INK.WithAlpha(0));
     // The face shows as its caption fades in; till then the claim is a clear button.
     auto& fade = claim.AddComponent<FadeWith>();

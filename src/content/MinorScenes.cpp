@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/GameScene.h"
+#include "content/PressedSprite.h"
 #include "content/ScreenKit.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Runtime.h"
@@ -10,6 +11,7 @@
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "screens/DataModelHere.h"
 #include "screens/FPSDisplay.h"
 #include "screens/GalleryController.h"
@@ -54,12 +56,11 @@ void BuildGallery(Engine::Scene& scene)
     GalleryController* gallery = nullptr;
     Engine::Object& canvas = AddScreen(scene, "Gallery", gallery);
     Engine::Object& next = AddUi(canvas, "Next", At({0.5f, 0}, {0, BannerStripHeight() + 48}, {280, 102}));
-    AddArt(next, "button-sun", Palette::SUN, true);
-    AddText(AddUi(next, "Text", Stretched(8, 8, 8, 2)), "Next", TextSize::BUTTON, true);
-    next.AddComponent<Engine::Button>().AddClickListener([screen = Engine::Handle<GalleryController>(gallery)] {
+    PressedSprite& look = AddPressButton(next, "button-sun", Palette::SUN, [screen = Engine::Handle<GalleryController>(gallery)] {
         if (GalleryController* live = screen.Get())
             live->OnButtonNext();
     });
+    look.m_Face = &RectOf(AddText(AddUi(next, "Text", Stretched(8, 8, 8, 2)), "Next", TextSize::BUTTON, true).GetObject());
 }
 
 void BuildGameplay(Engine::Scene& scene)

@@ -2,11 +2,13 @@
 
 #include <set>
 
+#include "content/PressedSprite.h"
 #include "framework/utils/Screen.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Texture.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -87,6 +89,20 @@ Engine::Image& AddArt(Engine::Object& object, std::string_view name, Engine::Col
     image.SetSprite(std::move(sprite));
     image.m_RaycastTarget = takesInput;
     return image;
+}
+
+PressedSprite& AddPressButton(Engine::Object& object, std::string_view name, Engine::Color fallback, std::function<void()> onClick)
+{
+    Engine::Image& image = AddArt(object, name, fallback, true);
+    auto& look = object.AddComponent<PressedSprite>();
+    look.m_Image = &image;
+    look.m_Normal = image.GetSprite();
+    look.m_Pressed = InterfaceArt(std::string(name) + "-pressed");
+    auto& button = object.AddComponent<Engine::Button>();
+    // The pressed twin shows the press; no grey tint on top of it.
+    button.m_Colors.pressed = button.m_Colors.normal;
+    button.AddClickListener(std::move(onClick));
+    return look;
 }
 
 Engine::Label& AddText(Engine::Object& object, std::string text, int size, bool bold, Engine::Color color)

@@ -5,6 +5,7 @@
 /// standing in for a missing picture, labels, and a screen's canvas; with the
 /// palette and type sizes of content/Interface.h.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ class RectTransform;
 class Runtime;
 struct Sprite;
 } // namespace Engine
+
+namespace Content {
+class PressedSprite;
+} // namespace Content
 
 namespace Content::Kit {
 
@@ -60,6 +65,11 @@ std::shared_ptr<Engine::Sprite> InterfaceArt(std::string_view name);
 /// it is missing. Sliced art is drawn in nine slices. Takes no pointer input
 /// unless `takesInput`.
 Engine::Image& AddArt(Engine::Object& object, std::string_view name, Engine::Color fallback, bool takesInput = false);
+
+/// A button of the interface art `name` that shows its "-pressed" twin while
+/// held and calls `onClick` on a click; the caller puts the button's caption
+/// into the returned look's m_Face so that it moves with the face.
+PressedSprite& AddPressButton(Engine::Object& object, std::string_view name, Engine::Color fallback, std::function<void()> onClick);
 
 /// A label in ink, centred in its rectangle, taking no pointer input.
 Engine::Label& AddText(Engine::Object& object, std::string text, int size, bool bold, Engine::Color color = Palette::INK);
