@@ -39,7 +39,7 @@ std::string CheckFrames(const std::string& text)
     return {};
 }
 
-/// Refuses a screenshot whose folder does not exist (it is never made).
+/// Refuses a screenshot or probe file whose folder does not exist (it is never made).
 std::string CheckScreenshotFolder(const std::string& text)
 {
     const std::filesystem::path folder = std::filesystem::path(text).parent_path();
@@ -89,6 +89,20 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode)
         ->check(CLI::IsMember({"software", "accelerated"}));
     app.add_option("--level", options.level, "Open the game screen on this level straight after the start-up work")->check(CLI::PositiveNumber);
     app.add_flag("--debug-keys", options.debugKeys, "Take the debug keys in any build: 'C' completes the level on the game screen");
+
+    // Playing by itself and being watched.
+    auto* autoplay = app.add_option("--autoplay", options.autoplay,
+                                    "Let the player bot play this many levels through the pointer, headless or in a window, then end with "
+                                    "a summary line; the exit status is 0 only when every level was completed and the stored record "
+                                    "agrees with the play (--seed repeats a headless run)")
+                         ->check(CLI::PositiveNumber);
+    autoplay->excludes("--preview");
+    app.add_flag("--noise", options.noise, "With --autoplay: random taps, drags and back keys between the bot's moves")->needs(autoplay);
+    std::string probe;
+    app.add_option("--probe", probe,
+                   "Write what the screen shows (its name, what can be tapped, the entries and their places) as JSON to this file "
+                   "whenever it changes, for tests (default: no probe)")
+        ->check(CLI::Validator(CheckScreenshotFolder, "FILE"));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -97,6 +111,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode)
     }
     if (!assets.empty())
         options.assets = assets;
+    if (!probe.empty())
+        options.probe = probe;
     if (!dataDir.empty())
         options.dataDir = dataDir;
     options.ads = ChooseAdMode(ads);

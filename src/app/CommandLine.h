@@ -48,6 +48,13 @@ struct Options {
     std::optional<int> level;
     /// Take the debug keys ("C" completes the level) in any build.
     bool debugKeys = false;
+
+    /// Levels for the player bot to complete (none: a person plays).
+    std::optional<int> autoplay;
+    /// The bot adds random taps, drags and back keys between its moves.
+    bool noise = false;
+    /// Where the test probe writes what the screen shows (none: no probe).
+    std::optional<std::filesystem::path> probe;
 };
 
 /// Variable that chooses the advert mode when --ads is not given.
