@@ -86,4 +86,30 @@ TEST(CommandLine, TheRendererCanBeNamed)
     EXPECT_FALSE(Parse({"--renderer", "vulkan"}).options);
 }
 
+TEST(CommandLine, TheBotsOptionsAreCheckedAndNoiseNeedsTheBot)
+{
+    const Parsed bot = Parse({"--autoplay", "20", "--noise", "--seed", "5"});
+    ASSERT_TRUE(bot.options);
+    EXPECT_EQ(bot.options->autoplay, 20);
+    EXPECT_TRUE(bot.options->noise);
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+    };
+    const Case refused[] = {
+        {"no levels", {"--autoplay", "0"}},
+        {"not a number", {"--autoplay", "all"}},
+        {"noise alone", {"--noise"}},
+        {"the bot on a preview", {"--autoplay", "1", "--preview", "framework"}},
+    };
+    for (const Case& test : refused) {
+        SCOPED_TRACE(test.name);
+        const Parsed parsed = Parse(test.arguments);
+        EXPECT_FALSE(parsed.options);
+        EXPECT_NE(parsed.exitCode, 0);
+        EXPECT_FALSE(parsed.errors.empty());
+    }
+}
+
 } // namespace
