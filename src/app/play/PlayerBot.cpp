@@ -42,6 +42,8 @@ constexpr float DROP_SCATTER_UNITS = 0.2f;
 constexpr float WRONG_DROP_UNITS = 1.5f;
 /// A swipe moves a list by at most this share of its view.
 constexpr float SWIPE_SHARE = 0.6f;
+/// The shortest swipe the bot makes, well past the event system's drag threshold.
+constexpr float MIN_SWIPE_PIXELS = 60;
 /// A rectangle that moved less than this between two frames stands still.
 constexpr float STEADY_PIXELS = 0.5f;
 constexpr const char* NEXT_BUTTON = "Next Button";
@@ -68,6 +70,11 @@ bool SameRect(const Rect& a, const Rect& b)
 {
     return std::abs(a.x - b.x) < STEADY_PIXELS && std::abs(a.y - b.y) < STEADY_PIXELS && std::abs(a.width - b.width) < STEADY_PIXELS
         && std::abs(a.height - b.height) < STEADY_PIXELS;
+}
+
+std::string Where(Vec2 point)
+{
+    return "(" + std::to_string(std::lround(point.x)) + ", " + std::to_string(std::lround(point.y)) + ")";
 }
 
 float Distance(Vec2 a, Vec2 b)
@@ -289,13 +296,15 @@ void PlayerBot::DecideLibrary(const ScreenReading& reading)
     }
     if (card->inView) {
         if (Steady("Level " + std::to_string(card->level), card->rect) && reading.Tap("Level " + std::to_string(card->level)))
-            TapIn(card->rect);
+            TapIn(card->rect, "Level " + std::to_string(card->level));
         else
             Wait("the library's list to stand still");
         return;
     }
     const float needed = library.list.Center().y - card->rect.Center().y;
-    const float distance = std::clamp(needed, -SWIPE_SHARE * library.list.height, SWIPE_SHARE * library.list.height);
+    float distance = std::clamp(needed, -SWIPE_SHARE * library.list.height, SWIPE_SHARE * library.list.height);
+    if (std::abs(distance) < MIN_SWIPE_PIXELS)
+        distance = std::copysign(MIN_SWIPE_PIXELS, distance);
     const Vec2 grab{library.list.Center().x + static_cast<float>(Uniform(-0.2, 0.2)) * library.list.width, library.list.Center().y - distance / 2};
     Swipe(grab, 1, distance);
 }
@@ -360,8 +369,11 @@ void PlayerBot::DecideGame(const ScreenReading& reading)
             return;
         }
         // Grab the list above its cells, where a press meets the list and not an entry.
-        const float distance = std::clamp(game.list.Center().x - nearestHidden->centre.x, -SWIPE_SHARE * game.list.width,
-                                          SWIPE_SHARE * game.list.width);
+        float distance = std::clamp(game.list.Center().x - nearestHidden->rect.Center().x, -SWIPE_SHARE * game.list.width,
+                                    SWIPE_SHARE * game.list.width);
+        // A shorter move is no swipe but a tap.
+        if (std::abs(distance) < MIN_SWIPE_PIXELS)
+            distance = std::copysign(MIN_SWIPE_PIXELS, distance);
         const float grabX = std::clamp(game.list.Center().x - distance / 2, game.list.x + 4, game.list.XMax() - 4);
         Swipe({grabX, game.list.YMax() - game.list.height * 0.035f}, 0, distance);
         return;
@@ -386,13 +398,13 @@ void PlayerBot::DecideGame(const ScreenReading& reading)
         }
         m_PendingWrongDrop = true;
         m_PlacedBeforeGesture = game.placedThisVisit;
-        DragBetween(from, target, Intent::WrongDrop);
+        DragBetween(from, target, Intent::WrongDrop, "a wrong drop of piece " + std::to_string(entry.piece));
         return;
     }
     const double angle = Uniform(0, 2 * M_PI);
     const float radius = static_cast<float>(std::sqrt(Uniform(0, 1))) * DROP_SCATTER_UNITS * unit;
     DragBetween(from, *entry.drop + Vec2{radius * static_cast<float>(std::cos(angle)), radius * static_cast<float>(std::sin(angle))},
-                Intent::Place);
+                Intent::Place, "piece " + std::to_string(entry.piece) + " onto its place");
 }
 
 void PlayerBot::DecideCompleted(const ScreenReading& reading)
@@ -427,7 +439,8 @@ bool PlayerBot::MaybeNoise(const ScreenReading& reading)
     };
     const double kind = Uniform(0, 1);
     if (kind < 0.45) {
-        Start(Gesture::Tap(anywhere(), Uniform(0.05, 0.2)), Intent::Noise, Uniform(0.2, 0.6));
+        const Vec2 at = anywhere();
+        Start(Gesture::Tap(at, Uniform(0.05, 0.2)), Intent::Noise, Uniform(0.2, 0.6), "noise: a tap at " + Where(at));
     } else if (kind < 0.85) {
         DragPath path;
         path.from = anywhere();
@@ -437,18 +450,19 @@ bool PlayerBot::MaybeNoise(const ScreenReading& reading)
         path.moveSeconds = Uniform(0.15, 0.6);
         path.restSeconds = Uniform(0, 0.1);
         path.tremblePixels = 2;
-        Start(Gesture::Drag(path, static_cast<std::uint32_t>(m_Random())), Intent::Noise, Uniform(0.2, 0.6));
+        Start(Gesture::Drag(path, static_cast<std::uint32_t>(m_Random())), Intent::Noise, Uniform(0.2, 0.6),
+              "noise: a drag from " + Where(path.from) + " to " + Where(path.to));
     } else {
-        Start(Gesture::KeyPress(Engine::Key::Escape), Intent::Noise, Uniform(0.2, 0.6));
+        Start(Gesture::KeyPress(Engine::Key::Escape), Intent::Noise, Uniform(0.2, 0.6), "noise: the back key");
     }
     return true;
 }
 
-void PlayerBot::TapIn(const Rect& rect, Intent intent)
+void PlayerBot::TapIn(const Rect& rect, const std::string& name)
 {
     const Vec2 at{rect.Center().x + static_cast<float>(Uniform(-0.25, 0.25)) * rect.width,
                   rect.Center().y + static_cast<float>(Uniform(-0.25, 0.25)) * rect.height};
-    Start(Gesture::Tap(at, Uniform(0.06, 0.14)), intent, Uniform(0.35, 0.8));
+    Start(Gesture::Tap(at, Uniform(0.06, 0.14)), Intent::Tap, Uniform(0.35, 0.8), "a tap on " + name + " at " + Where(at));
 }
 
 bool PlayerBot::TapNamed(const ScreenReading& reading, const std::string& name)
@@ -456,12 +470,13 @@ bool PlayerBot::TapNamed(const ScreenReading& reading, const std::string& name)
     const Tappable* tap = reading.Tap(name);
     if (!tap || !Steady(name, tap->rect))
         return false;
-    TapIn(tap->rect);
+    TapIn(tap->rect, name);
     return true;
 }
 
-void PlayerBot::Start(Gesture gesture, Intent intent, double thinkSeconds)
+void PlayerBot::Start(Gesture gesture, Intent intent, double thinkSeconds, const std::string& what)
 {
+    Engine::Log::Detail("autoplay: " + what);
     m_Gesture.emplace(std::move(gesture));
     m_Intent = intent;
     m_GestureStart = m_Now;
@@ -470,7 +485,7 @@ void PlayerBot::Start(Gesture gesture, Intent intent, double thinkSeconds)
     m_Gesture->Feed(m_Runtime.GetInput(), 0);
 }
 
-void PlayerBot::DragBetween(Vec2 from, Vec2 to, Intent intent)
+void PlayerBot::DragBetween(Vec2 from, Vec2 to, Intent intent, const std::string& what)
 {
     const double screenHeight = std::max(1.0f, m_Previous ? m_Previous->size.y : 1280.0f);
     const double speed = Uniform(SLOWEST_DRAG, FASTEST_DRAG) * screenHeight;
@@ -482,7 +497,8 @@ void PlayerBot::DragBetween(Vec2 from, Vec2 to, Intent intent)
     path.moveSeconds = std::clamp(Distance(from, to) / speed, 0.2, 1.2);
     path.restSeconds = Uniform(0.04, 0.12);
     path.tremblePixels = 1.5f;
-    Start(Gesture::Drag(path, static_cast<std::uint32_t>(m_Random())), intent, Uniform(0.1, 0.35));
+    Start(Gesture::Drag(path, static_cast<std::uint32_t>(m_Random())), intent, Uniform(0.1, 0.35),
+          what + " from " + Where(from) + " to " + Where(to));
 }
 
 void PlayerBot::Swipe(Vec2 grab, int axis, float distance)
@@ -494,7 +510,7 @@ void PlayerBot::Swipe(Vec2 grab, int axis, float distance)
     path.moveSeconds = Uniform(0.25, 0.4);
     path.restSeconds = Uniform(0.03, 0.08);
     path.tremblePixels = 0;
-    Start(Gesture::Drag(path, 0), Intent::Swipe, Uniform(0.7, 1.0));
+    Start(Gesture::Drag(path, 0), Intent::Swipe, Uniform(0.7, 1.0), "a swipe from " + Where(path.from) + " to " + Where(path.to));
 }
 
 bool PlayerBot::Steady(const std::string& name, const Rect& rect) const

@@ -114,13 +114,14 @@ private:
     /// Tries a random gesture on the library or the game screen; true when it made one.
     bool MaybeNoise(const ScreenReading& reading);
 
-    /// Starts a tap in the middle part of a rectangle.
-    void TapIn(const Engine::Rect& rect, Intent intent = Intent::Tap);
+    /// Starts a tap in the middle part of a rectangle (what is tapped, for the log).
+    void TapIn(const Engine::Rect& rect, const std::string& name);
     /// Taps the named tappable when it stands still; false when there is none.
     bool TapNamed(const ScreenReading& reading, const std::string& name);
-    void Start(Gesture gesture, Intent intent, double thinkSeconds);
+    /// Starts a gesture, then thinks for `thinkSeconds` after it; `what` goes to the log file.
+    void Start(Gesture gesture, Intent intent, double thinkSeconds, const std::string& what);
     /// A drag with a hand's speed and a random bow.
-    void DragBetween(Engine::Vec2 from, Engine::Vec2 to, Intent intent);
+    void DragBetween(Engine::Vec2 from, Engine::Vec2 to, Intent intent, const std::string& what);
     /// A swipe of a scrolling list along one axis (0: x, 1: y) by `distance` pixels, started at `grab`.
     void Swipe(Engine::Vec2 grab, int axis, float distance);
     /// The tappable stood on the same place in the previous frame.

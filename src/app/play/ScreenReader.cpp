@@ -39,6 +39,8 @@ using Engine::Vec2;
 
 /// A rectangle is inside another, give or take a pixel of rounding.
 constexpr float INSIDE_TOLERANCE = 1;
+/// An entry shows enough of itself to be pressed when this much of it, or half of it, is in the list's view.
+constexpr float MIN_SHOWN_PIXELS = 60;
 /// A tween that ends at 1 may stop a hair short of it.
 constexpr float FULL = 0.999f;
 
@@ -53,6 +55,16 @@ Rect Bounds(Vec2 a, Vec2 b)
 Rect Grow(const Rect& rect, Vec2 point)
 {
     return Bounds({std::min(rect.x, point.x), std::min(rect.y, point.y)}, {std::max(rect.XMax(), point.x), std::max(rect.YMax(), point.y)});
+}
+
+/// The part two rectangles share (empty when they do not meet).
+Rect Intersection(const Rect& a, const Rect& b)
+{
+    const float left = std::max(a.x, b.x);
+    const float bottom = std::max(a.y, b.y);
+    const float right = std::min(a.XMax(), b.XMax());
+    const float top = std::min(a.YMax(), b.YMax());
+    return right > left && top > bottom ? Rect{left, bottom, right - left, top - bottom} : Rect{};
 }
 
 bool Inside(const Rect& inner, const Rect& outer)
@@ -211,8 +223,10 @@ void ReadGame(const GameController& game, Engine::UiSystem& ui, ScreenReading& r
         EntryReading entryReading;
         entryReading.piece = entry->id();
         entryReading.rect = ScreenRect(cell ? *cell : entry->GetObject()).value_or(Rect{});
-        entryReading.centre = entryReading.rect.Center();
-        entryReading.visible = entryReading.rect.width >= 1 && Inside(entryReading.rect, out.list)
+        // A cell wider than the list never fits it whole: what shows of it is what a finger presses.
+        const Rect shown = Intersection(entryReading.rect, out.list);
+        entryReading.centre = shown.width > 0 ? shown.Center() : entryReading.rect.Center();
+        entryReading.visible = shown.width >= std::min(entryReading.rect.width * 0.5f, MIN_SHOWN_PIXELS) && shown.height >= 1
             && Reaches(ui, entry->GetObject(), entryReading.centre);
         const auto place = places.find(std::to_string(entry->id()));
         if (place != places.end()) {

@@ -50,11 +50,12 @@ struct CardReading {
 struct EntryReading {
     /// The piece number.
     int piece = -1;
-    /// The centre of the entry's cell.
+    /// The centre of what shows of the entry's cell in the list's view (of
+    /// the whole cell when none of it shows).
     Engine::Vec2 centre;
     /// The cell's rectangle.
     Engine::Rect rect;
-    /// Wholly inside the list's view.
+    /// Enough of it shows in the list's view to be pressed: half of it, or 60 pixels.
     bool visible = false;
     /// The piece belongs to the part being played: its place shows an outline and it can be placed now.
     bool current = false;
