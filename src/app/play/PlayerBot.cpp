@@ -74,7 +74,9 @@ bool SameRect(const Rect& a, const Rect& b)
 
 std::string Where(Vec2 point)
 {
-    return "(" + std::to_string(std::lround(point.x)) + ", " + std::to_string(std::lround(point.y)) + ")";
+    char text[48];
+    std::snprintf(text, sizeof text, "(%ld, %ld)", std::lround(point.x), std::lround(point.y));
+    return text;
 }
 
 float Distance(Vec2 a, Vec2 b)

@@ -52,6 +52,8 @@ std::string ProbeJson(const ScreenReading& reading, const WindowMap& map)
     out["taps"] = std::move(taps);
     if (reading.game) {
         out["level"] = reading.game->level;
+        out["list"] = Box(map.ToWindow(reading.game->list));
+        out["placed"] = reading.game->placedPieces;
         json entries = json::array();
         for (const EntryReading& entry : reading.game->entries) {
             if (!entry.visible)

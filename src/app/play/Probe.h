@@ -16,7 +16,8 @@
 /// item list as "Piece N". On the game screen, "entries" gives each entry in
 /// view with the centre of its piece's place and the point where the pointer
 /// lets go for the piece to sit on it ("drop"); "current" marks pieces of the
-/// part being played. The library adds "cards" (level, look: current,
+/// part being played; "list" is the item list's view (swipe it above its
+/// cells) and "placed" the numbers of the pieces on the board. The library adds "cards" (level, look: current,
 /// completed or locked, rect) for the cards in view; the completed screen
 /// adds "reward", "adClaimShown" and "claimShown"; a popup adds "text".
 /// "sequence" counts the writes. The probe is made only when asked for:

@@ -12,6 +12,7 @@
 #include "gameplay/HintController.h"
 #include "gameplay/ItemController.h"
 #include "gameplay/LevelController.h"
+#include "gameplay/PieceNumber.h"
 #include "platform/ads/MediationDebuggerPanel.h"
 #include "platform/ads/TestAdvertCard.h"
 #include "platform/engine/Camera.h"
@@ -188,7 +189,11 @@ void ReadGame(const GameController& game, Engine::UiSystem& ui, ScreenReading& r
         return;
     out.hasBoard = true;
     out.pieceMoving = board->OnDrag();
-    out.placed = board->LstPiecesCompleted() ? static_cast<int>(board->LstPiecesCompleted()->size()) : 0;
+    if (const PieceList& placed = board->LstPiecesCompleted())
+        for (const std::string& name : *placed)
+            if (const std::optional<int> number = ParsePieceNumber(name))
+                out.placedPieces.push_back(*number);
+    out.placed = static_cast<int>(out.placedPieces.size());
     out.placedThisVisit = board->ItemCount();
     out.total = static_cast<int>(board->m_LstSprites.size());
     out.listBuilt = static_cast<int>(game.rans.size()) >= out.total;

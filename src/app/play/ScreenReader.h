@@ -85,6 +85,8 @@ struct GameReading {
     int placed = 0;
     /// Pieces placed on this visit.
     int placedThisVisit = 0;
+    /// The numbers of the pieces on the board, in placing order.
+    std::vector<int> placedPieces;
     /// The level's pieces.
     int total = 0;
     /// The item list has all its entries.
