@@ -5,11 +5,17 @@
 // Both use SDL's software renderer on an offscreen RGB888 surface. Variants:
 // sprites tinted (colour and alpha below 1) or white, and the background
 // dissolving (its dissolve value changes every frame) or whole; and the
-// runtime's own share, drawing into a recording device.
+// runtime's own share, drawing into a recording device, with the compositor's
+// heap allocations per frame, in the default order and with world and
+// interface mixed (sprites put into the interface order, the canvas placed
+// into the camera's world order); and a full-screen paper background, tiled
+// from a small tile or stretched from a whole picture.
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -32,8 +38,32 @@
 #include "platform/ui/RectTransform.h"
 
 namespace {
+std::atomic<long> g_Allocations{0};
+} // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size)
+{
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+[[gnu::noinline]] void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+namespace {
 
 constexpr int WIDTH = 720;
+/// Sprites put into the interface order when world and interface are mixed.
+constexpr int INTERFACE_SPRITE_COUNT = 20;
 constexpr int HEIGHT = 1280;
 constexpr int SPRITE_COUNT = 200;
 constexpr int SPRITE_SIZE = 96;
@@ -145,6 +175,8 @@ public:
 
         auto& canvas = runtime.CreateObject("Canvas").AddComponent<Engine::Canvas>();
         canvas.m_Scaler.mode = Engine::CanvasScaler::Mode::ConstantPixelSize;
+        m_Canvas = &canvas;
+        m_Camera = &camera;
         for (const Layout::Placed& widget : m_Layout.widgets) {
             Engine::Object& object = runtime.CreateObject("Widget", &canvas.GetObject());
             object.SetLayer(Engine::Layers::UI);
@@ -164,6 +196,20 @@ public:
         m_Runtime->Step();
     }
     Engine::SpriteRenderer& Background() { return *m_Background; }
+    Engine::Runtime& Runtime() { return *m_Runtime; }
+
+    /// Puts some sprites into the interface order and the canvas into the
+    /// camera's world order, between the background and the sprites.
+    void MixWorldAndInterface()
+    {
+        m_Canvas->SetRenderMode(Engine::Canvas::RenderMode::ScreenSpaceCamera);
+        m_Canvas->SetWorldCamera(m_Camera);
+        m_Canvas->SetWorldSortingOrder(0);
+        int put = 0;
+        for (Engine::SpriteRenderer* renderer : m_Runtime->FindObjectsOfType<Engine::SpriteRenderer>())
+            if (renderer != m_Background && put++ < INTERFACE_SPRITE_COUNT)
+                renderer->SetInterfaceOrder(0);
+    }
 
 private:
     Layout m_Layout;
@@ -172,6 +218,8 @@ private:
     std::unique_ptr<Engine::Runtime> m_Runtime;
     std::unique_ptr<Engine::SdlBackend> m_Backend;
     Engine::SpriteRenderer* m_Background = nullptr;
+    Engine::Canvas* m_Canvas = nullptr;
+    Engine::Camera* m_Camera = nullptr;
 };
 
 void RuntimeFrame(benchmark::State& state)
@@ -195,6 +243,69 @@ void RuntimeFrameRecorded(benchmark::State& state)
     BenchScene scene(true, false);
     for (auto _ : state)
         scene.Step();
+}
+
+/// The compositor's frame alone (collecting, ordering, drawing into the
+/// recording device), with its heap allocations once the scene is steady.
+void CompositorRenderRecorded(benchmark::State& state)
+{
+    BenchScene scene(true, false);
+    if (state.range(0) != 0)
+        scene.MixWorldAndInterface();
+    scene.Step();
+    Engine::Runtime& runtime = scene.Runtime();
+    Engine::Compositor& compositor = runtime.Service<Engine::Compositor>();
+    Engine::RenderDevice& device = *runtime.GetRenderDevice();
+    compositor.Render(runtime, device);
+    const long before = g_Allocations.load();
+    for (auto _ : state)
+        compositor.Render(runtime, device);
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(g_Allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+
+/// A full-screen paper background on a canvas through the SDL software
+/// renderer: a 32 x 32 tile of dots repeated (tiled), or one 720 x 1280
+/// picture stretched over the screen, for comparison.
+void PaperBackgroundFrame(benchmark::State& state)
+{
+    Engine::Log::SetConsoleEnabled(false);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    Engine::ManualClock clock;
+    Engine::RuntimeOptions options;
+    options.clock = &clock;
+    Engine::Runtime runtime(options);
+    Engine::BackendOptions backendOptions;
+    backendOptions.headless = true;
+    backendOptions.audio = false;
+    std::unique_ptr<Engine::SdlBackend> backend = Engine::SdlBackend::Create(backendOptions);
+    if (!backend) {
+        state.SkipWithError("no SDL backend");
+        return;
+    }
+    backend->Attach(runtime);
+    Engine::RenderDevice& device = *runtime.GetRenderDevice();
+    const bool tiled = state.range(0) != 0;
+    std::vector<std::uint32_t> tile(32 * 32, 0xfff4dcffu);
+    for (int y = 12; y < 20; ++y)
+        for (int x = 12; x < 20; ++x)
+            tile[static_cast<size_t>(y * 32 + x)] = 0xe8dcc0ffu;
+    auto sprite = tiled ? Engine::Sprite::WholeTexture(device.CreateTexture(32, 32, tile, "dots"), "dots", 2)
+                        : Engine::Sprite::WholeTexture(device.CreateTexture(WIDTH, HEIGHT, BackgroundPixels(), "paper"), "paper", 2);
+    auto& canvas = runtime.CreateObject("Canvas").AddComponent<Engine::Canvas>();
+    canvas.m_Scaler.mode = Engine::CanvasScaler::Mode::ConstantPixelSize;
+    Engine::Object& paper = runtime.CreateObject("Paper", &canvas.GetObject());
+    Engine::RectTransform& rect = Engine::RectTransform::Of(paper);
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({1, 1});
+    rect.SetSizeDelta({0, 0});
+    auto& image = paper.AddComponent<Engine::Image>();
+    image.SetSprite(sprite);
+    image.m_Type = tiled ? Engine::Image::Type::Tiled : Engine::Image::Type::Simple;
+    runtime.Step();
+    for (auto _ : state) {
+        clock.Advance(1.0 / 60);
+        runtime.Step();
+    }
 }
 
 SDL_Texture* MakeTexture(SDL_Renderer* renderer, int width, int height, const std::vector<std::uint32_t>& rgba)
@@ -252,5 +363,7 @@ void BareSdlFrame(benchmark::State& state)
 BENCHMARK(RuntimeFrame)->ArgNames({"tinted", "dissolving"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BareSdlFrame)->ArgName("tinted")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(RuntimeFrameRecorded)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CompositorRenderRecorded)->ArgName("mixed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PaperBackgroundFrame)->ArgName("tiled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,7 +1,10 @@
 // The interface's per-frame work on a screen like the library: a masked
 // vertical list of 60 entries (image, rich-text label, button) in a scroll
-// view, a title and a transparent full-screen shield on a second canvas.
-// Reports the walk's cost and the heap allocations a steady frame makes.
+// view, a title and a transparent full-screen shield on a second canvas; or
+// the same 60 entries as the library lays them out, a grid of two columns of
+// 4:5 cards drawn sliced, under a tiled paper background, with a title
+// fitted to its text. Reports the walk's cost and the heap allocations a
+// steady frame makes.
 
 #include <atomic>
 #include <cstdlib>
@@ -18,6 +21,8 @@
 #include "platform/engine/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Mask.h"
@@ -96,8 +101,16 @@ Engine::RectTransform& Place(Engine::Object& object, Engine::Vec2 anchorMin, Eng
     return rect;
 }
 
+/// A sprite of a bench texture at 2 pixels per canvas unit.
+std::shared_ptr<Engine::Sprite> BenchSprite(int width, int height, Engine::SpriteBorder border = {})
+{
+    auto sprite = Engine::Sprite::WholeTexture(std::make_shared<BenchTexture>(width, height), "art", 2);
+    sprite->border = border;
+    return sprite;
+}
+
 struct LibraryScreen {
-    LibraryScreen()
+    explicit LibraryScreen(bool grid)
     {
         Engine::Log::SetConsoleEnabled(false);
         Engine::RuntimeOptions options;
@@ -107,9 +120,21 @@ struct LibraryScreen {
 
         Engine::Object& canvas = rt.CreateObject("Canvas");
         canvas.AddComponent<Engine::Canvas>();
+        if (grid) {
+            Engine::Object& paper = rt.CreateObject("Paper", &canvas);
+            Place(paper, {0, 0}, {1, 1}, {0, 0});
+            auto& dots = paper.AddComponent<Engine::Image>();
+            dots.SetSprite(BenchSprite(32, 32));
+            dots.m_Type = Engine::Image::Type::Tiled;
+        }
         Engine::Object& title = rt.CreateObject("Title", &canvas);
         Place(title, {0, 1}, {1, 1}, {0, 120}).SetPivot({0.5f, 1});
         title.AddComponent<Engine::Label>().SetText("<b>Library</b> <color=#ffcc00>12</color> pictures");
+        if (grid) {
+            auto& fitter = title.AddComponent<Engine::ContentSizeFitter>();
+            fitter.m_HorizontalFit = Engine::ContentSizeFitter::FitMode::PreferredSize;
+            fitter.m_VerticalFit = Engine::ContentSizeFitter::FitMode::PreferredSize;
+        }
 
         Engine::Object& view = rt.CreateObject("List", &canvas);
         Place(view, {0, 0}, {1, 1}, {0, -120}).SetPivot({0.5f, 0});
@@ -120,16 +145,30 @@ struct LibraryScreen {
         Engine::Object& content = rt.CreateObject("Content", &view);
         Engine::RectTransform& contentRect = Place(content, {0, 1}, {1, 1}, {0, 0});
         contentRect.SetPivot({0.5f, 1});
-        auto& layout = content.AddComponent<Engine::VerticalLayoutGroup>();
-        layout.m_Spacing = 20;
-        layout.m_FitToChildren = true;
-        layout.m_ChildAlignment = Engine::TextAnchor::UpperCenter;
+        if (grid) {
+            auto& layout = content.AddComponent<Engine::GridLayoutGroup>();
+            layout.m_ColumnCount = 2;
+            layout.m_CellAspect = 0.8f;
+            layout.m_Spacing = {24, 24};
+            layout.m_Padding = {32, 32, 24, 24};
+            layout.m_FitToChildren = true;
+        } else {
+            auto& layout = content.AddComponent<Engine::VerticalLayoutGroup>();
+            layout.m_Spacing = 20;
+            layout.m_FitToChildren = true;
+            layout.m_ChildAlignment = Engine::TextAnchor::UpperCenter;
+        }
         scroll.SetContent(&contentRect);
+        const auto card = BenchSprite(96, 96, {32, 32, 32, 32});
 
         for (int i = 0; i < ENTRY_COUNT; ++i) {
             Engine::Object& entry = rt.CreateObject("Entry", &content);
             Place(entry, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 300});
-            entry.AddComponent<Engine::Image>();
+            auto& image = entry.AddComponent<Engine::Image>();
+            if (grid) {
+                image.SetSprite(card);
+                image.m_Type = Engine::Image::Type::Sliced;
+            }
             entry.AddComponent<Engine::Button>();
             Engine::Object& number = rt.CreateObject("Number", &entry);
             Place(number, {0, 0}, {1, 0}, {0, 60}).SetPivot({0.5f, 0});
@@ -161,27 +200,27 @@ void ReportAllocations(benchmark::State& state, long before)
 
 void UiLayout(benchmark::State& state)
 {
-    LibraryScreen screen;
+    LibraryScreen screen(state.range(0) != 0);
     const long before = g_Allocations.load();
     for (auto _ : state)
         screen.ui->UpdateLayout();
     ReportAllocations(state, before);
 }
-BENCHMARK(UiLayout);
+BENCHMARK(UiLayout)->ArgName("grid")->Arg(0)->Arg(1);
 
 void UiDraw(benchmark::State& state)
 {
-    LibraryScreen screen;
+    LibraryScreen screen(state.range(0) != 0);
     const long before = g_Allocations.load();
     for (auto _ : state)
         screen.ui->Draw(screen.device);
     ReportAllocations(state, before);
 }
-BENCHMARK(UiDraw);
+BENCHMARK(UiDraw)->ArgName("grid")->Arg(0)->Arg(1);
 
 void UiRaycast(benchmark::State& state)
 {
-    LibraryScreen screen;
+    LibraryScreen screen(state.range(0) != 0);
     // The shield lets touches through so the ray reaches an entry.
     screen.runtime->FindObjectsOfType<Engine::Image>().back()->m_RaycastTarget = false;
     const long before = g_Allocations.load();
@@ -189,7 +228,7 @@ void UiRaycast(benchmark::State& state)
         benchmark::DoNotOptimize(screen.ui->Raycast({360, 900}).graphic.Get());
     ReportAllocations(state, before);
 }
-BENCHMARK(UiRaycast);
+BENCHMARK(UiRaycast)->ArgName("grid")->Arg(0)->Arg(1);
 
 } // namespace
 

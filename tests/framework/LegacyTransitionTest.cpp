@@ -1,3 +1,4 @@
+#include <limits>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -72,17 +73,28 @@ TEST_F(LegacyMotion, PlaysEachClipInTheAnimationDurationAndReportsOneFrameAfterI
     EXPECT_EQ(journal, (Journal{"Screen.OnShown", "Screen.OnHidden"}));
 }
 
-TEST_F(LegacyMotion, ClipsKeepTheirOwnSpeedWhenTheDurationIsZero)
+TEST_F(LegacyMotion, ClipsKeepTheirOwnSpeedWithoutADuration)
 {
-    Manager::SetSceneAnimationDuration(0);
-    SceneLegacyAnimation& animation = Make(true);
-    EXPECT_FLOAT_EQ(animation.GetAnimation()->GetState("Show")->GetSpeed(), 1);
-    Step();
-    animation.StartShow();
-    Step(4 + 7);
-    EXPECT_TRUE(journal.empty()) << "a half-second clip at its own speed takes eight frames";
-    Step(2);
-    EXPECT_EQ(journal, (Journal{"Screen.OnShown"}));
+    struct Case {
+        const char* name;
+        float duration;
+    };
+    const Case cases[] = {{"zero", 0}, {"negative", -1}, {"not a number", std::numeric_limits<float>::quiet_NaN()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        Manager::SetSceneAnimationDuration(c.duration);
+        SceneLegacyAnimation& animation = Make(true);
+        EXPECT_FLOAT_EQ(animation.GetAnimation()->GetState("Show")->GetSpeed(), 1);
+        Step();
+        animation.StartShow();
+        Step(4 + 7);
+        EXPECT_TRUE(journal.empty()) << "a half-second clip at its own speed takes eight frames";
+        Step(2);
+        EXPECT_EQ(journal, (Journal{"Screen.OnShown"}));
+        animation.GetObject().Root().Destroy();
+        Step();
+    }
 }
 
 TEST_F(LegacyMotion, WithoutTheClipsOrThePlayerTheScreenChangesAtOnce)

@@ -102,6 +102,59 @@ TEST_F(ScreenFlow, LoadAfterTheCoverEndedButBeforeTheSceneArrivedStillSwitches)
     EXPECT_EQ(Object().GetState(), State::SHIELD_OFF);
 }
 
+TEST_F(ScreenFlow, EachSceneTakesTheRecordOfItsOwnNameWhateverArrivesFirst)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ScreenFlow&)> requests;
+        Journal journal;
+    };
+    const Case cases[] = {
+        {"an Add arrives during a Load's fade-out",
+         [](ScreenFlow& flow) {
+             Manager::Load("B", 1);
+             flow.Step();
+             Manager::Add("C", 2);
+         },
+         {"C.OnActive(2)", "A.OnHidden", "B.OnActive(1)", "B.OnShown"}},
+        {"an Add made together with a Load arrives first",
+         [](ScreenFlow&) {
+             Manager::Add("C", 2);
+             Manager::Load("B", 1);
+         },
+         {"C.OnActive(2)", "A.OnHidden", "C.OnShown", "B.OnActive(1)", "B.OnShown"}},
+        {"a Load replaced during its fade leaves no record for a later one",
+         [](ScreenFlow& flow) {
+             Manager::Load("B", 1);
+             flow.Step();
+             Manager::Load("C", 2);
+             flow.Settle();
+             Manager::Load("B", 3);
+         },
+         {"A.OnHidden", "C.OnActive(2)", "C.OnShown", "C.OnHidden", "B.OnActive(3)", "B.OnShown"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenMain("A");
+        c.requests(*this);
+        Settle();
+        EXPECT_EQ(journal, c.journal);
+        EXPECT_EQ(Manager::MainController(), Screen(c.journal.back().substr(0, 1)));
+        EXPECT_EQ(Manager::stackCount(), 1);
+    }
+}
+
+TEST_F(ScreenFlow, TwoLoadsWithoutAFadeOutTellTheOldMainScreenOnce)
+{
+    Manager::SetSceneFadeOutDuration(0);
+    OpenMain("A");
+    Manager::Load("B", 1);
+    Manager::Load("C", 2);
+    Settle();
+    EXPECT_EQ(journal, (Journal{"A.OnHidden", "B.OnActive(1)", "C.OnActive(2)", "C.OnShown"}));
+    EXPECT_EQ(Manager::MainController(), Screen("C"));
+}
+
 TEST_F(ScreenFlow, ScreenWithoutACanvasIsReportedAndStillOpened)
 {
     world.RegisterScene("Flat", [this](Engine::Scene& scene) {
@@ -291,6 +344,21 @@ TEST_F(ScreenFlow, StackedScreensDrawInOrderAndOnlyThoseAboveTheMainGetAShield)
         EXPECT_EQ(rect->GetOffsetMax(), (Engine::Vec2{2, 2}));
         EXPECT_EQ(shield->GetTransform().LocalScale(), (Engine::Vec3{1, 1, 1}));
     }
+}
+
+TEST_F(ScreenFlow, NewStackedScreenDrawsAboveTheOneInFrontAfterAScreenLeftFromUnderIt)
+{
+    OpenMain("A");
+    OpenStacked("B");
+    // B closes while C is added above it: B leaves from under C.
+    Manager::Close();
+    Manager::Add("C");
+    Settle();
+    ASSERT_EQ(Manager::stackCount(), 2);
+    ASSERT_EQ(Screen("C")->GetCanvas()->GetSortingOrder(), 2);
+    OpenStacked("D");
+    EXPECT_EQ(Manager::TopController(), Screen("D"));
+    EXPECT_EQ(Screen("D")->GetCanvas()->GetSortingOrder(), 3);
 }
 
 TEST_F(ScreenFlow, CloseOnTheMainScreenAlonePopsItAndUnloadsItsScene)

@@ -1,14 +1,45 @@
+#include <cstdio>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include "RenderTestSupport.h"
 #include "platform/backend/PortraitFrame.h"
 #include "platform/backend/SdlContext.h"
+#include "platform/backend/StderrCapture.h"
 #include "platform/engine/Log.h"
 
 namespace {
 
 using namespace Engine;
+
+/// Puts an environment variable back as it was when the scope ends.
+class ScopedEnvironment {
+public:
+    explicit ScopedEnvironment(const char* name) : m_Name(name)
+    {
+        if (const char* value = std::getenv(name))
+            m_Value = value;
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_Value)
+            setenv(m_Name, m_Value->c_str(), 1);
+        else
+            unsetenv(m_Name);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* m_Name;
+    std::optional<std::string> m_Value;
+};
 
 TEST(PortraitFrameTest, FitsTheLargestCentredPortraitFrame)
 {
@@ -115,6 +146,18 @@ TEST_F(WindowedBackendTest, ScreenIsThePortraitFrame)
     EXPECT_EQ(m_Backend->Frame(), (PixelRect{225, 0, 450, 800}));
     EXPECT_EQ(m_World.Runtime().GetRenderDevice()->Width(), 450);
     m_World.Step();
+
+    // The bars beside the picture are paper-coloured. The window's buffer is
+    // read before it is shown, across the whole output.
+    RenderDevice& renderDevice = *m_World.Runtime().GetRenderDevice();
+    SDL_Renderer* renderer = SDL_GetRenderer(m_Backend->Window());
+    renderDevice.BeginFrame();
+    SDL_RenderSetViewport(renderer, nullptr);
+    std::uint32_t bar = 0;
+    const SDL_Rect onTheBar{10, 400, 1, 1};
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, &onTheBar, SDL_PIXELFORMAT_RGB888, &bar, 4), 0) << SDL_GetError();
+    renderDevice.EndFrame();
+    EXPECT_EQ(bar & 0xffffffu, 0xfff4dcu) << std::hex << bar;
 }
 
 TEST_F(WindowedBackendTest, MouseAndFirstFingerDriveThePointerInScreenSpace)
@@ -223,7 +266,7 @@ TEST(WindowedScreenshotTest, KeepsTheLastFrameOfTheWindowForTheScreenshot)
     SDL_FreeSurface(picture);
 }
 
-TEST(SdlRenderDeviceTest, AMissingFontIsReportedOnceAndTextFallsBack)
+TEST(SdlRenderDeviceTest, TextIsQuicksandAndFallsBackToDejaVuSansWithOneLine)
 {
     RenderTesting::UseHeadlessDrivers();
     SdlContextOptions contextOptions;
@@ -233,25 +276,49 @@ TEST(SdlRenderDeviceTest, AMissingFontIsReportedOnceAndTextFallsBack)
     std::string error;
     std::shared_ptr<SdlContext> context = SdlContext::Open(contextOptions, error);
     ASSERT_NE(context, nullptr) << error;
-    SdlRenderDeviceOptions options;
-    options.fonts.regular = "/no/such/DejaVuSans.ttf";
-    SdlRenderDevice device(context, options);
+    const SdlFontFiles installed;
+    ASSERT_TRUE(std::filesystem::exists(installed.regular) && std::filesystem::exists(installed.bold))
+        << "the package fonts-quicksand is installed by scripts/deps";
 
-    Log::Capture capture;
-    EXPECT_EQ(device.RenderText("Hello", {20, false}), nullptr);
-    EXPECT_EQ(device.MeasureText("Hello", {24, false}), (Vec2{0, 24}));
-    EXPECT_EQ(capture.Count(Log::Level::Error, "/no/such/DejaVuSans.ttf"), 1);
-    EXPECT_EQ(capture.Count(Log::Level::Error, "fonts-dejavu-core"), 1);
-
-    // The bold face is still there, and sizes grow with the pixel size.
-    const Vec2 small = device.MeasureText("Hello", {20, true});
-    const Vec2 large = device.MeasureText("Hello", {40, true});
-    EXPECT_GT(small.x, 0);
-    EXPECT_NEAR(large.x / small.x, 2, 0.15);
-    std::shared_ptr<Texture> text = device.RenderText("Hello", {40, true});
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->Width(), static_cast<int>(large.x));
-    EXPECT_EQ(capture.Lines().size(), 1u);
+    struct Case {
+        const char* name;
+        std::filesystem::path regular;
+        std::filesystem::path fallbackRegular;
+        std::filesystem::path expectedRegular;
+        int infoLines;
+        int errorLines;
+    };
+    const Case cases[] = {
+        {"Quicksand installed", installed.regular, installed.fallbackRegular, installed.regular, 0, 0},
+        {"Quicksand missing: DejaVu Sans, said once", "/no/such/Quicksand-Medium.ttf", installed.fallbackRegular, installed.fallbackRegular, 1, 0},
+        {"no font at all for a weight: reported once, no text", "/no/such/Quicksand-Medium.ttf", "/no/such/DejaVuSans.ttf", "", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SdlRenderDeviceOptions options;
+        options.fonts.regular = c.regular;
+        options.fonts.fallbackRegular = c.fallbackRegular;
+        SdlRenderDevice device(context, options);
+        Log::Capture capture;
+        const std::shared_ptr<Texture> small = device.RenderText("Hello", {20, false});
+        const Vec2 measured = device.MeasureText("Hello", {24, false});
+        device.RenderText("Hello", {40, false});
+        EXPECT_EQ(device.FontFile(false), c.expectedRegular);
+        EXPECT_EQ(device.FontFile(true), installed.bold) << "the bold face is found on its own";
+        EXPECT_EQ(capture.Count(Log::Level::Info, "DejaVu Sans"), c.infoLines);
+        EXPECT_EQ(capture.Count(Log::Level::Error, "fonts-dejavu-core"), c.errorLines);
+        EXPECT_EQ(static_cast<int>(capture.Lines().size()), c.infoLines + c.errorLines);
+        if (c.expectedRegular.empty()) {
+            EXPECT_EQ(small, nullptr);
+            EXPECT_EQ(measured, (Vec2{0, 24}));
+            continue;
+        }
+        ASSERT_NE(small, nullptr);
+        EXPECT_GT(measured.x, 0);
+        // Sizes grow with the pixel size.
+        const Vec2 large = device.MeasureText("Hello", {40, true});
+        EXPECT_NEAR(large.x / device.MeasureText("Hello", {20, true}).x, 2, 0.15);
+    }
 }
 
 /// Asks the game to quit on its nth frame.
@@ -333,18 +400,116 @@ TEST(HeadlessBackendTest, AudioOpensOrTheGameGoesOnSilent)
         ASSERT_NE(backend, nullptr);
         EXPECT_TRUE(backend->AudioOpen());
     }
-    // A sound driver that is not there stands for a machine without a sound device.
-    const std::string previous = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    // A sound driver that is not there stands for a machine without a sound
+    // device; ALSA on a machine without a sound card prints its own errors.
+    const ScopedEnvironment audioDriver("SDL_AUDIODRIVER");
+    for (const char* driver : {"no-such-driver", "alsa"}) {
+        SCOPED_TRACE(driver);
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        Log::Capture capture;
+        StderrCapture console;
+        auto backend = SdlBackend::Create(options);
+        const std::string printed = console.Finish();
+        ASSERT_NE(backend, nullptr);
+        // The console shows the game's own line at most, nothing of the drivers'.
+        std::istringstream lines(printed);
+        std::string driverLines;
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("the game runs silent") == std::string::npos)
+                driverLines += line + "\n";
+        EXPECT_EQ(driverLines, "") << "nothing of the sound drivers reaches the console";
+        if (backend->AudioOpen()) {
+            EXPECT_EQ(capture.Count(Log::Level::Info, "silent"), 0) << "this machine has sound";
+            continue;
+        }
+        EXPECT_EQ(capture.Count(Log::Level::Info, "no sound device found; the game runs silent"), 1);
+        EXPECT_EQ(capture.Count(Log::Level::Detail, "no sound device: "), 1) << "the reason goes to the log file";
+        EXPECT_EQ(capture.Lines().size(), 2u);
+    }
+}
+
+TEST(StderrCaptureTest, WhatIsWrittenMeanwhileIsKeptOffTheConsole)
+{
+    StderrCapture outside;
+    {
+        StderrCapture inside;
+        std::fputs("ALSA lib pcm.c: Unknown PCM default\n", stderr);
+        EXPECT_EQ(write(STDERR_FILENO, "second line\n", 12), 12);
+        EXPECT_EQ(inside.Finish(), "ALSA lib pcm.c: Unknown PCM default\nsecond line\n");
+        EXPECT_EQ(inside.Finish(), "") << "finished once";
+    }
+    std::fputs("after\n", stderr);
+    EXPECT_EQ(outside.Finish(), "after\n") << "only what came after the inner capture reached the console";
+}
+
+TEST(WindowFitTest, AWindowTooLargeForTheDisplayOpensAtTheLargestPortraitSizeThatFits)
+{
+    struct Case {
+        const char* name;
+        WindowSize requested;
+        int usableWidth;
+        int usableHeight;
+        WindowSize expected;
+    };
+    const Case cases[] = {
+        {"fits: as asked", {720, 1280}, 1920, 1400, {720, 1280}},
+        {"a laptop screen: as tall as fits, 9:16", {720, 1280}, 1366, 706, {397, 706}},
+        {"a narrow display: as wide as fits", {720, 1280}, 540, 1400, {540, 960}},
+        {"the display's size unknown: as asked", {720, 1280}, 0, 0, {720, 1280}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FitWindowSize(c.requested.width, c.requested.height, c.usableWidth, c.usableHeight), c.expected);
+    }
+}
+
+TEST(NoDisplayTest, AWindowWithoutADisplayIsReportedAsSuch)
+{
+    RenderTesting::UseHeadlessDrivers();
+    const ScopedEnvironment videoDriver("SDL_VIDEODRIVER");
+    const ScopedEnvironment x11("DISPLAY");
+    const ScopedEnvironment wayland("WAYLAND_DISPLAY");
+    BackendOptions options;
+    options.audio = false;
+
+    // A driver asked for that cannot open.
+    setenv("SDL_VIDEODRIVER", "no-such-display", 1);
     {
         Log::Capture capture;
-        auto backend = SdlBackend::Create(options);
-        ASSERT_NE(backend, nullptr);
-        EXPECT_FALSE(backend->AudioOpen());
-        EXPECT_EQ(capture.Count(Log::Level::Info, "no audio output"), 1);
-        EXPECT_EQ(capture.Lines().size(), 1u);
+        BackendFailure failure = BackendFailure::None;
+        EXPECT_EQ(SdlBackend::Create(options, &failure), nullptr);
+        EXPECT_EQ(failure, BackendFailure::NoDisplay);
+        EXPECT_EQ(capture.Count(Log::Level::Error, ""), 0) << "the program tells the player";
+        EXPECT_EQ(capture.Count(Log::Level::Detail, "no-such-display"), 1);
     }
-    setenv("SDL_AUDIODRIVER", previous.empty() ? "dummy" : previous.c_str(), 1);
+    // Headless needs no display.
+    {
+        BackendOptions headless = options;
+        headless.headless = true;
+        BackendFailure failure = BackendFailure::Other;
+        EXPECT_NE(SdlBackend::Create(headless, &failure), nullptr);
+        EXPECT_EQ(failure, BackendFailure::None);
+    }
+    // Nothing asked for and no display: SDL would fall back to a window nobody sees.
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    {
+        Log::Capture capture;
+        StderrCapture console;
+        BackendFailure failure = BackendFailure::None;
+        std::unique_ptr<SdlBackend> backend = SdlBackend::Create(options, &failure);
+        EXPECT_EQ(console.Finish(), "") << "display libraries keep their complaints to the log";
+        if (backend) {
+            // A machine whose console can show a window without a display server.
+            const std::string driver = SDL_GetCurrentVideoDriver();
+            EXPECT_NE(driver, "offscreen");
+            EXPECT_NE(driver, "dummy");
+        } else {
+            EXPECT_EQ(failure, BackendFailure::NoDisplay);
+            EXPECT_EQ(capture.Count(Log::Level::Error, ""), 0);
+        }
+    }
 }
 
 } // namespace

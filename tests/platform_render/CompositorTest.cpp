@@ -26,6 +26,18 @@ std::shared_ptr<Sprite> SpriteOf(RenderDevice& device, int width, int height, fl
     return sprite;
 }
 
+/// One interface layer that draws one plain quad of red 0.5.
+class OneQuadLayer final : public LayerSource {
+public:
+    void CollectLayers(std::vector<LayerSlot>& out) override { out.push_back({}); }
+    void DrawLayer(int, RenderDevice& device) override
+    {
+        DrawQuad quad;
+        quad.color = {0.5f, 1, 0, 1};
+        device.Draw(quad);
+    }
+};
+
 TEST(CompositorTest, DrawsBySortingOrderThenHierarchyOrder)
 {
     RecordingWorld world;
@@ -59,7 +71,7 @@ TEST(CompositorTest, DrawsBySortingOrderThenHierarchyOrder)
     EXPECT_EQ(RedsOf(world.Device().Draws()), (std::vector<float>{0.4f, 0.2f, 0.3f, 0.1f}));
 }
 
-TEST(CompositorTest, CamerasDrawTheirLayersInDepthOrderThenCanvasPasses)
+TEST(CompositorTest, CamerasDrawTheirLayersInDepthOrderThenTheInterface)
 {
     RecordingWorld world;
     Runtime& runtime = world.Runtime();
@@ -83,11 +95,8 @@ TEST(CompositorTest, CamerasDrawTheirLayersInDepthOrderThenCanvasPasses)
     onInterface.SetColor({0.75f, 1, 1, 1});
     onInterface.GetObject().SetLayer(Layers::UI);
 
-    runtime.Service<Compositor>().AddCanvasPass([](RenderDevice& device) {
-        DrawQuad quad;
-        quad.color = {0.5f, 1, 0, 1};
-        device.Draw(quad);
-    });
+    OneQuadLayer layer;
+    runtime.Service<Compositor>().AddLayerSource(layer);
     world.World().Step();
 
     std::vector<std::string> calls;

@@ -1,4 +1,6 @@
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -91,6 +93,58 @@ TEST_F(SpriteLoaderTest, UnusedAssetsAreReleasedAndHeldOnesKept)
     m_World.Runtime().GetResources().UnloadUnusedAssets();
     EXPECT_EQ(Loader().LoadTexture("Lines/Line 3"), heldTexture) << "a texture still held stays cached";
     EXPECT_EQ(m_World.Device().Textures().size(), 2u);
+}
+
+TEST_F(SpriteLoaderTest, MetadataBesideTheImageGivesPixelsPerUnitAndBorder)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> metadata;
+        float pixelsPerUnit;
+        SpriteBorder border;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"no metadata", std::nullopt, 100, {}, nullptr},
+        {"both members", R"({"pixelsPerUnit": 2, "border": [1, 2, 3, 4]})", 2, {1, 2, 3, 4}, nullptr},
+        {"border alone, other members ignored", R"({"border": [6, 0, 6, 7], "note": "x"})", 100, {6, 0, 6, 7}, nullptr},
+        {"not JSON", "{\"pixelsPerUnit\": ", 100, {}, "parse error"},
+        {"not an object", "[2]", 100, {}, "not a JSON object"},
+        {"pixels per unit of zero", R"({"pixelsPerUnit": 0, "border": [1, 1, 1, 1]})", 100, {}, "pixelsPerUnit"},
+        {"pixels per unit as text", R"({"pixelsPerUnit": "2"})", 100, {}, "pixelsPerUnit"},
+        {"three border numbers", R"({"border": [1, 2, 3]})", 100, {}, "four numbers"},
+        {"negative border", R"({"border": [1, -2, 3, 0]})", 100, {}, "0 or more"},
+        {"border wider than the image", R"({"border": [6, 0, 7, 0]})", 100, {}, "12 x 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path sidecar = m_Assets.Path() / "Lines" / "Line 3.json";
+        std::filesystem::remove(sidecar);
+        if (c.metadata)
+            std::ofstream(sidecar) << *c.metadata;
+        m_World.Runtime().GetResources().UnloadUnusedAssets();
+        Log::Capture capture;
+        std::shared_ptr<Sprite> sprite = Loader().LoadSprite("Lines/Line 3");
+        ASSERT_NE(sprite, nullptr) << "the image loads with or without its metadata";
+        EXPECT_FLOAT_EQ(sprite->pixelsPerUnit, c.pixelsPerUnit);
+        EXPECT_EQ(sprite->border, c.border);
+        EXPECT_EQ(capture.Lines().size(), c.logged ? 1u : 0u);
+        if (c.logged)
+            EXPECT_EQ(capture.Count(Log::Level::Error, c.logged), 1);
+    }
+}
+
+TEST_F(SpriteLoaderTest, PixelsPerUnitAskedForWinOverTheMetadataAndKeepTheBorder)
+{
+    std::ofstream(m_Assets.Path() / "Lines" / "Line 3.json") << R"({"pixelsPerUnit": 2, "border": [1, 2, 3, 4]})";
+    std::shared_ptr<Sprite> asked = Loader().LoadSprite("Lines/Line 3", 50);
+    ASSERT_NE(asked, nullptr);
+    EXPECT_FLOAT_EQ(asked->pixelsPerUnit, 50);
+    EXPECT_EQ(asked->border, (SpriteBorder{1, 2, 3, 4}));
+    std::shared_ptr<Sprite> own = Loader().LoadSprite("Lines/Line 3");
+    EXPECT_FLOAT_EQ(own->pixelsPerUnit, 2);
+    EXPECT_EQ(own->texture, asked->texture);
+    EXPECT_EQ(Loader().LoadSprite("Lines/Line 3", 2), own);
 }
 
 TEST(SpriteLoaderWithoutDeviceTest, ReportsTheMissingDevice)

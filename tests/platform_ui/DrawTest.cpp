@@ -1,5 +1,7 @@
 #include <cmath>
 #include <functional>
+#include <ostream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +159,137 @@ TEST_F(Drawing, ImagesShowTheirSpriteRegion)
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].quad.texture, sprite->texture.get());
     EXPECT_EQ(draws[0].quad.source, sprite->rect);
+}
+
+/// A quad's rectangle on screen (lower-left corner and size) and its source.
+struct Placed {
+    Rect onScreen;
+    Rect source;
+    friend bool operator==(const Placed&, const Placed&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Placed& placed)
+{
+    const auto rect = [&](const Rect& r) { out << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")"; };
+    rect(placed.onScreen);
+    out << " from ";
+    rect(placed.source);
+    return out;
+}
+
+std::vector<Placed> PlacedOf(const std::vector<DrawnQuad>& draws)
+{
+    std::vector<Placed> placed;
+    for (const DrawnQuad& drawn : draws)
+        placed.push_back({{drawn.quad.center.x - drawn.quad.size.x / 2, drawn.quad.center.y - drawn.quad.size.y / 2, drawn.quad.size.x, drawn.quad.size.y},
+                          drawn.quad.source});
+    return placed;
+}
+
+class ImageModes : public Drawing {
+protected:
+    /// A sprite of the given pixel size at 2 pixels per canvas unit.
+    std::shared_ptr<Sprite> SpriteOf(float width, float height, SpriteBorder border = {})
+    {
+        auto sprite = Sprite::WholeTexture(device.CreateTexture(static_cast<int>(width), static_cast<int>(height), {}, "art"), "art", 2);
+        sprite->border = border;
+        return sprite;
+    }
+
+    /// An image at (100, 100) of the given size showing the sprite in a mode.
+    std::vector<Placed> Draw(std::shared_ptr<Sprite> sprite, Image::Type type, Vec2 size, bool preserveAspect = false)
+    {
+        if (m_Canvas)
+            m_Canvas->GetObject().Destroy();
+        world.Step();
+        m_Canvas = &MakeCanvas("Canvas");
+        Image& image = MakeImage(m_Canvas->GetObject(), "Image", {100, 100, size.x, size.y});
+        image.SetSprite(std::move(sprite));
+        image.m_Type = type;
+        image.m_PreserveAspect = preserveAspect;
+        return PlacedOf(DrawNow());
+    }
+
+    Canvas* m_Canvas = nullptr;
+};
+
+TEST_F(ImageModes, SimpleStretchesOrKeepsThePicturesAspect)
+{
+    struct Case {
+        const char* name;
+        Vec2 spriteSize;
+        bool preserveAspect;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"stretched", {200, 100}, false, {100, 100, 100, 100}},
+        {"wide picture keeps its aspect, centred", {200, 100}, true, {100, 125, 100, 50}},
+        {"tall picture keeps its aspect, centred", {50, 100}, true, {125, 100, 50, 100}},
+        {"same aspect fills", {20, 20}, true, {100, 100, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Placed> placed = Draw(SpriteOf(c.spriteSize.x, c.spriteSize.y), Image::Type::Simple, {100, 100}, c.preserveAspect);
+        ASSERT_EQ(placed.size(), 1u);
+        EXPECT_EQ(placed[0].onScreen, c.expected);
+        EXPECT_EQ(placed[0].source, (Rect{0, 0, c.spriteSize.x, c.spriteSize.y}));
+    }
+}
+
+TEST_F(ImageModes, SlicedKeepsTheBorderAtItsOwnSizeAndStretchesTheMiddle)
+{
+    // 40 x 40 pixels at 2 per unit; borders of 8 pixels left and right (4 units), 4 below and above (2 units).
+    const SpriteBorder border{8, 4, 8, 4};
+    const std::vector<Placed> placed = Draw(SpriteOf(40, 40, border), Image::Type::Sliced, {100, 50});
+    const std::vector<Placed> expected = {
+        {{100, 100, 4, 2}, {0, 0, 8, 4}},    {{104, 100, 92, 2}, {8, 0, 24, 4}},    {{196, 100, 4, 2}, {32, 0, 8, 4}},
+        {{100, 102, 4, 46}, {0, 4, 8, 32}},  {{104, 102, 92, 46}, {8, 4, 24, 32}},  {{196, 102, 4, 46}, {32, 4, 8, 32}},
+        {{100, 148, 4, 2}, {0, 36, 8, 4}},   {{104, 148, 92, 2}, {8, 36, 24, 4}},   {{196, 148, 4, 2}, {32, 36, 8, 4}},
+    };
+    EXPECT_EQ(placed, expected);
+}
+
+TEST_F(ImageModes, SlicedBordersThatDoNotFitShrinkTogetherAndNoBorderStretches)
+{
+    // Borders of 4 + 4 units across a 6-unit image, 2 + 2 up a 3-unit one: each shrinks to 3 and 1.5.
+    const std::vector<Placed> corners = Draw(SpriteOf(40, 40, {8, 4, 8, 4}), Image::Type::Sliced, {6, 3});
+    const std::vector<Placed> expected = {
+        {{100, 100, 3, 1.5f}, {0, 0, 8, 4}},
+        {{103, 100, 3, 1.5f}, {32, 0, 8, 4}},
+        {{100, 101.5f, 3, 1.5f}, {0, 36, 8, 4}},
+        {{103, 101.5f, 3, 1.5f}, {32, 36, 8, 4}},
+    };
+    EXPECT_EQ(corners, expected);
+
+    const std::vector<Placed> plain = Draw(SpriteOf(40, 40), Image::Type::Sliced, {100, 50});
+    EXPECT_EQ(plain, (std::vector<Placed>{{{100, 100, 100, 50}, {0, 0, 40, 40}}}));
+}
+
+TEST_F(ImageModes, TiledRepeatsTheSpriteAtItsOwnSizeOnScreen)
+{
+    struct Case {
+        const char* name;
+        float scaleFactor;
+        Vec2 tile;
+    };
+    const Case cases[] = {{"canvas units are pixels", 1, {8, 6}}, {"two pixels per canvas unit", 2, {16, 12}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (m_Canvas)
+            m_Canvas->GetObject().Destroy();
+        world.Step();
+        m_Canvas = &MakeCanvas("Canvas");
+        m_Canvas->m_Scaler.mode = CanvasScaler::Mode::ConstantPixelSize;
+        m_Canvas->m_Scaler.scaleFactor = c.scaleFactor;
+        Image& image = MakeImage(m_Canvas->GetObject(), "Dots", {0, 0, 100, 50});
+        image.SetSprite(SpriteOf(16, 12));
+        image.m_Type = Image::Type::Tiled;
+        const std::vector<DrawnQuad>& draws = DrawNow();
+        ASSERT_EQ(draws.size(), 1u) << "one quad: the device repeats the tile";
+        EXPECT_EQ(draws[0].quad.tile, c.tile);
+        EXPECT_EQ(draws[0].quad.size, (Vec2{100 * c.scaleFactor, 50 * c.scaleFactor}));
+        EXPECT_EQ(draws[0].quad.source, (Rect{0, 0, 16, 12}));
+    }
 }
 
 TEST_F(Drawing, SliderFillSpansTheValue)

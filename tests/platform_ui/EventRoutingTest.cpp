@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ScrollRect.h"
@@ -67,6 +68,28 @@ TEST_F(EventRouting, TheTopmostWidgetTakesThePress)
         world.Tap(c.point);
         EXPECT_EQ(journal, c.expected);
     }
+}
+
+TEST_F(EventRouting, ACanvasInTheWorldOrderLiesBelowTheInterfaceWhateverItsOrder)
+{
+    Object& cameraObject = runtime.CreateObject("Camera");
+    cameraObject.GetTransform().SetPosition({0, 0, -10});
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.m_OrthographicSize = 640;
+    Canvas& card = MakeCanvas("Card", 50);
+    card.SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
+    card.SetWorldCamera(&camera);
+    card.SetWorldSortingOrder(10);
+    Listen(MakeImage(card.GetObject(), "CardPanel", {100, 100, 300, 300}).GetObject(), "CardPanel");
+    Canvas& screen = MakeCanvas("Screen", 0);
+    Listen(MakeImage(screen.GetObject(), "List", {200, 200, 300, 300}).GetObject(), "List");
+
+    world.Tap({250, 250});
+    EXPECT_EQ(journal, Tapped("List"));
+    journal.clear();
+    card.SetWorldSortingOrder(std::nullopt);
+    world.Tap({250, 250});
+    EXPECT_EQ(journal, Tapped("CardPanel")) << "back in the interface order, its sorting order puts it on top";
 }
 
 TEST_F(EventRouting, AFullScreenImageBlocksEverythingBelow)

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/Label.h"
@@ -60,6 +63,8 @@ protected:
         Label& label = MakeRect(canvas.GetObject(), "Label", {100, 100, width, 100}).GetObject().AddComponent<Label>();
         label.SetFontSize(20);
         label.SetText(std::move(text));
+        // Laid out as written; fitting to the box has its own cases.
+        label.SetFitToBox(false);
         return label;
     }
 
@@ -157,6 +162,92 @@ TEST_F(LabelLayout, RenderedRunsAreKeptUntilTheTextOrWidthChanges)
         UiSystem::Of(runtime).Draw(device);
         EXPECT_EQ(!device.renderedTexts.empty(), step.rendersAgain);
     }
+}
+
+/// What a fitted label draws: each run's text and its height in canvas units.
+struct DrawnRun {
+    std::string text;
+    float height;
+    friend bool operator==(const DrawnRun&, const DrawnRun&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const DrawnRun& run)
+{
+    return out << '"' << run.text << "\" " << run.height << " high";
+}
+
+// At size 20 text is 10 units per character and 25 high; each pixel size less takes 0.5 and 1.25 off.
+TEST_F(LabelLayout, TextThatDoesNotFitShrinksToEightyPercentThenWraps)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        Vec2 box;
+        bool wrap;
+        float scale;
+        std::vector<DrawnRun> runs;
+    };
+    const Case cases[] = {
+        {"fits at its size", "Hello world", {120, 30}, true, 1, {{"Hello world", 25}}},
+        {"shrinks on its line before it wraps", "Hello world", {100, 60}, true, 0.9f, {{"Hello world", 22.5f}}},
+        {"wraps at its size when shrinking is not enough", "Hello world", {60, 60}, true, 1, {{"Hello", 25}, {"world", 25}}},
+        {"wraps at the largest size that fits", "Hello world", {60, 45}, true, 0.9f, {{"Hello", 22.5f}, {"world", 22.5f}}},
+        {"a word too long for the box shrinks below the floor", "abcdefghijkl", {60, 100}, true, 0.5f, {{"abcdefghijkl", 12.5f}}},
+        {"without wrapping it shrinks further instead", "Hello world", {60, 60}, false, 0.5f, {{"Hello world", 12.5f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Label& label = MakeLabel(c.box.x, c.text);
+        label.GetObject().GetComponent<RectTransform>()->SetSizeDelta(c.box);
+        label.SetFitToBox(true);
+        label.SetWrap(c.wrap);
+        device.draws.clear();
+        UiSystem::Of(runtime).Draw(device);
+        EXPECT_FLOAT_EQ(label.GetFitScale(), c.scale);
+        std::vector<DrawnRun> runs;
+        float right = 0;
+        float top = 0;
+        for (const auto& drawn : device.draws) {
+            runs.push_back({drawn.quad.texture->Name(), drawn.quad.size.y});
+            right = std::max(right, drawn.quad.center.x + drawn.quad.size.x / 2);
+            top = std::max(top, drawn.quad.center.y + drawn.quad.size.y / 2);
+        }
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_LE(right, 100 + c.box.x + 0.01f) << "nothing reaches past the box";
+        EXPECT_LE(top, 100 + c.box.y + 0.01f);
+        label.GetObject().Root().Destroy();
+        world.Step();
+    }
+}
+
+TEST_F(LabelLayout, FittingFollowsTheBoxAndTheLabelKeepsItsSize)
+{
+    Label& label = MakeLabel(100, "Hello world");
+    RectTransform& rect = *label.GetObject().GetComponent<RectTransform>();
+    label.SetFitToBox(true);
+    UiSystem::Of(runtime).Draw(device);
+    EXPECT_FLOAT_EQ(label.GetFitScale(), 0.9f);
+    EXPECT_EQ(label.GetFontSize(), 20) << "fitting draws smaller without changing the label";
+    device.renderedTexts.clear();
+    rect.SetSizeDelta({200, 100});
+    UiSystem::Of(runtime).Draw(device);
+    EXPECT_FLOAT_EQ(label.GetFitScale(), 1);
+    EXPECT_FALSE(device.renderedTexts.empty()) << "a new box lays the text out again";
+}
+
+TEST_F(LabelLayout, TextIsRenderedAtTheCanvasDensity)
+{
+    Label& label = MakeLabel(300, "Hi");
+    Canvas& canvas = *label.GetObject().Parent()->GetComponent<Canvas>();
+    canvas.m_Scaler.mode = CanvasScaler::Mode::ConstantPixelSize;
+    canvas.m_Scaler.scaleFactor = 2;
+    UiSystem::Of(runtime).Draw(device);
+    ASSERT_EQ(device.draws.size(), 1u);
+    const DrawQuad& quad = device.draws[0].quad;
+    EXPECT_EQ(quad.size, (Vec2{40, 50})) << "20 units of text at 2 pixels per unit";
+    EXPECT_EQ(quad.size, (Vec2{static_cast<float>(quad.texture->Width()), static_cast<float>(quad.texture->Height())}))
+        << "the texture is drawn pixel for pixel";
+    EXPECT_EQ(label.PreferredSize(device, 1000, 2), (Vec2{20, 25})) << "sizes stay in canvas units";
 }
 
 } // namespace

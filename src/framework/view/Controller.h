@@ -32,7 +32,8 @@ public:
     virtual void OnReFocus() {}
     /// The show transition (stacked screen) or the fade-in (main screen) has ended.
     virtual void OnShown() {}
-    /// The hide transition has ended, or (main screen) the fade-out before a switch.
+    /// The hide transition has ended, or (main screen) the fade-out before a
+    /// switch. The Manager calls it at most once per screen.
     virtual void OnHidden() {}
     /// The back key went down while this screen is in front and no shield is up; closes the screen.
     virtual void OnKeyBack();
@@ -72,6 +73,11 @@ protected:
     Manager::Data m_Data;
     /// The dimming shield, once made.
     Engine::Handle<Engine::Object> m_Shield;
+
+private:
+    friend class Manager;
+    /// The Manager has called OnHidden; a screen is told so at most once.
+    bool m_HiddenNotified = false;
 };
 
 } // namespace Orvel::View

@@ -1,5 +1,6 @@
 #include "framework/view/Manager.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -20,10 +21,12 @@ namespace {
 constexpr const char* MANAGER_OBJECT_PATH = "ManagerObject";
 constexpr int TARGET_FRAME_RATE = 60;
 
-/// One open screen: its controller (empty for a scene without one) and its scene.
+/// One open screen: its controller (empty for a scene without one), its scene
+/// and the sorting order its canvas was given.
 struct StackEntry {
     Engine::Handle<Controller> controller;
     Engine::SceneRef scene;
+    int sortingOrder = 0;
 };
 
 /// Everything the manager remembers, one per runtime.
@@ -141,6 +144,39 @@ Controller* FindController(const Engine::Scene& scene)
     return nullptr;
 }
 
+/// The sorting order of an entry about to be pushed: the stack count after the
+/// push minus one, but never at or below the screen in front. A screen that
+/// left from under the top (hidden while another was added above it) shortens
+/// the stack without lowering the orders above it.
+int NextSortingOrder(const ManagerState& state)
+{
+    const int byCount = static_cast<int>(state.controllerStack.size());
+    if (state.controllerStack.empty())
+        return byCount;
+    return std::max(byCount, state.controllerStack.back().sortingOrder + 1);
+}
+
+/// Takes the record for a scene that has loaded: the first queued record with
+/// its name. A switch of main screen also drops the records queued before that
+/// one: they belong to Loads that a later Load replaced. With no record of its
+/// name, records are dropped from the front until the last one, which is taken.
+Manager::Data TakeRecord(ManagerState& state, const std::string& sceneName, Engine::LoadSceneMode mode)
+{
+    std::deque<Manager::Data>& queue = state.dataQueue;
+    const auto match = std::find_if(queue.begin(), queue.end(), [&sceneName](const Manager::Data& record) { return record.sceneName == sceneName; });
+    if (match == queue.end()) {
+        Manager::Data last = std::move(queue.back());
+        queue.clear();
+        return last;
+    }
+    Manager::Data record = std::move(*match);
+    if (mode == Engine::LoadSceneMode::Single)
+        queue.erase(queue.begin(), match + 1);
+    else
+        queue.erase(match);
+    return record;
+}
+
 } // namespace
 
 void Manager::Load(const std::string& sceneName, std::any data)
@@ -159,8 +195,9 @@ void Manager::OnFadedOut()
     ManagerState& state = Instance();
     if (!state.object)
         return;
+    // A second Load before the first one's scene arrived finds the same main screen: it was told already.
     if (Controller* main = state.mainController.Get())
-        main->OnHidden();
+        NotifyHidden(*main);
     Engine::Runtime::Current().Scenes().LoadScene(state.mainSceneName, Engine::LoadSceneMode::Single);
 }
 
@@ -225,8 +262,7 @@ void Manager::OnHidden(Controller* controller)
     const size_t index = IndexOf(state, controller);
     const Engine::SceneRef scene = index < state.controllerStack.size() ? state.controllerStack[index].scene : Engine::SceneRef{};
     const Callback onHidden = controller->GetData().onHidden;
-    controller->OnHidden();
-    if (onHidden)
+    if (NotifyHidden(*controller) && onHidden)
         onHidden();
     const size_t entry = IndexFromTop(state, [scene](const StackEntry& e) { return scene.IsValid() && e.scene == scene; });
     if (entry < state.controllerStack.size()) {
@@ -238,6 +274,15 @@ void Manager::OnHidden(Controller* controller)
     }
     if (ManagerObject* managerObject = state.object.Get())
         managerObject->ShieldOff();
+}
+
+bool Manager::NotifyHidden(Controller& controller)
+{
+    if (controller.m_HiddenNotified)
+        return false;
+    controller.m_HiddenNotified = true;
+    controller.OnHidden();
+    return true;
 }
 
 void Manager::OnFadedIn()
@@ -255,7 +300,7 @@ void Manager::OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMode mode)
     Engine::Runtime& runtime = Engine::Runtime::Current();
     Controller* controller = FindController(scene);
     if (!controller) {
-        state.controllerStack.push_back({nullptr, scene.Ref()});
+        state.controllerStack.push_back({nullptr, scene.Ref(), NextSortingOrder(state)});
         return;
     }
     if (state.loadingSceneName && controller->SceneName() == *state.loadingSceneName) {
@@ -273,19 +318,14 @@ void Manager::OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMode mode)
 
     if (state.dataQueue.empty())
         state.dataQueue.emplace_back(std::any{}, scene.Name());
-    // Records are matched by scene name; with no match the last one taken is used.
-    Data record = std::move(state.dataQueue.front());
-    state.dataQueue.pop_front();
-    while (record.sceneName != scene.Name() && !state.dataQueue.empty()) {
-        record = std::move(state.dataQueue.front());
-        state.dataQueue.pop_front();
-    }
+    Data record = TakeRecord(state, scene.Name(), mode);
     record.scene = scene.Ref();
 
     Engine::Handle<Controller> handle(controller);
-    state.controllerStack.push_back({handle, scene.Ref()});
+    const int sortingOrder = NextSortingOrder(state);
+    state.controllerStack.push_back({handle, scene.Ref(), sortingOrder});
     controller->SetData(std::move(record));
-    controller->SetupCanvas(static_cast<int>(state.controllerStack.size()) - 1);
+    controller->SetupCanvas(sortingOrder);
     controller->CreateShield();
     controller->OnActive(controller->GetData().data);
     if (!handle)

@@ -52,7 +52,9 @@ public:
 
     /// Makes that scene the new main screen after a fade; every other screen is dropped.
     static void Load(const std::string& sceneName, std::any data = {});
-    /// Opens that scene on top of the open screens; it comes in through its transition.
+    /// Opens that scene on top of the open screens; it comes in through its
+    /// transition. Its canvas gets the stack count minus one as sorting order,
+    /// but always one above the screen in front.
     static void Add(const std::string& sceneName, std::any data = {}, Callback onShown = {}, Callback onHidden = {});
     /// Starts closing the screen in front.
     static void Close();
@@ -98,8 +100,15 @@ public:
     static void OnFadedOut();
     /// The uncovering fade has ended (called by the manager object).
     static void OnFadedIn();
-    /// The engine loaded a scene (subscribed by the set-up).
+    /// The engine loaded a scene (subscribed by the set-up). The scene takes the
+    /// first queued record of its name (a switch of main screen also drops the
+    /// records queued before it); with none of its name, records are dropped
+    /// from the front and the last one is taken.
     static void OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMode mode);
+
+private:
+    /// Calls the screen's OnHidden unless it was called before; true when it was called now.
+    static bool NotifyHidden(Controller& controller);
 };
 
 } // namespace Orvel::View

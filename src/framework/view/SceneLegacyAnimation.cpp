@@ -20,7 +20,8 @@ void SceneLegacyAnimation::Awake()
     SceneAnimation::Awake();
     const float duration = Manager::GetSceneAnimationDuration();
     Engine::Animation* animation = GetAnimation();
-    if (duration <= 0 || !animation)
+    // Not a number counts as no duration: a speed of length / NaN would never reach the clip's end.
+    if (!(duration > 0) || !animation)
         return;
     for (const std::string& name : {m_ShowAnimName, m_HideAnimName})
         if (Engine::AnimationState* state = animation->GetState(name))

@@ -17,7 +17,8 @@ namespace Orvel::View {
 
 class SceneLegacyAnimation : public SceneAnimation {
 public:
-    /// Fits both clips into the Manager's animation duration when it is above 0.
+    /// Fits both clips into the Manager's animation duration when it is above 0
+    /// (zero, negative or not a number: the clips keep their own speed).
     void Awake() override;
     /// The base's frame steps, then advances the playing clip on real time.
     void Update() override;

@@ -20,6 +20,14 @@ PixelRect FitPortraitFrame(int outputWidth, int outputHeight)
     return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
 }
 
+WindowSize FitWindowSize(int requestedWidth, int requestedHeight, int usableWidth, int usableHeight)
+{
+    if (usableWidth <= 0 || usableHeight <= 0 || (requestedWidth <= usableWidth && requestedHeight <= usableHeight))
+        return {requestedWidth, requestedHeight};
+    const PixelRect largest = FitPortraitFrame(usableWidth, usableHeight);
+    return {largest.width, largest.height};
+}
+
 Vec2 OutputToScreen(Vec2 output, const PixelRect& frame)
 {
     return {output.x - static_cast<float>(frame.x), static_cast<float>(frame.y + frame.height) - output.y};

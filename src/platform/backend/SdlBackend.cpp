@@ -17,8 +17,6 @@ namespace Engine {
 namespace {
 
 constexpr int DEFAULT_FRAME_RATE = 60;
-/// A window larger than the desktop shrinks to this share of it.
-constexpr float LARGEST_SHARE_OF_DESKTOP = 0.9f;
 
 std::optional<Key> KeyOf(SDL_Keycode code)
 {
@@ -37,30 +35,41 @@ std::optional<Key> KeyOf(SDL_Keycode code)
     }
 }
 
-/// Shrinks a window that does not fit on a real desktop, keeping its shape.
-void FitWindowOnDesktop(SDL_Window* window)
+/// Shrinks a window that does not fit the usable area of its display to the
+/// largest 9:16 size that does. The displays of the invisible drivers are made up.
+void FitWindowOnDisplay(SDL_Window* window)
 {
     const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver == "dummy" || driver == "offscreen")
         return;
-    SDL_Rect desktop;
-    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &desktop) != 0)
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable) != 0)
         return;
+    // The title bar and frame take room too; before the window manager has
+    // framed the window they may be unknown, and count as none.
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window, &width, &height);
-    const float fit = std::min(LARGEST_SHARE_OF_DESKTOP * static_cast<float>(desktop.w) / static_cast<float>(width),
-                               LARGEST_SHARE_OF_DESKTOP * static_cast<float>(desktop.h) / static_cast<float>(height));
-    if (fit >= 1)
+    const WindowSize fitted = FitWindowSize(width, height, usable.w - left - right, usable.h - top - bottom);
+    if (fitted == WindowSize{width, height})
         return;
-    SDL_SetWindowSize(window, std::max(1, static_cast<int>(static_cast<float>(width) * fit)), std::max(1, static_cast<int>(static_cast<float>(height) * fit)));
-    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    SDL_SetWindowSize(window, fitted.width, fitted.height);
+    SDL_SetWindowPosition(window, usable.x + left + (usable.w - left - right - fitted.width) / 2,
+                          usable.y + top + (usable.h - top - bottom - fitted.height) / 2);
 }
 
 } // namespace
 
-std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options)
+std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, BackendFailure* failure)
 {
+    if (failure)
+        *failure = BackendFailure::None;
     std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
     SdlContextOptions contextOptions;
     contextOptions.headless = options.headless;
@@ -74,13 +83,19 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options)
         contextOptions.height = std::max(1, options.height);
     }
     std::string error;
-    backend->m_Context = SdlContext::Open(contextOptions, error);
+    bool noDisplay = false;
+    backend->m_Context = SdlContext::Open(contextOptions, error, &noDisplay);
     if (!backend->m_Context) {
-        Log::ErrorFormat("cannot start the SDL backend: {}", error);
+        if (failure)
+            *failure = noDisplay ? BackendFailure::NoDisplay : BackendFailure::Other;
+        if (noDisplay)
+            Log::Detail("cannot open a window: " + error);
+        else
+            Log::ErrorFormat("cannot start the SDL backend: {}", error);
         return nullptr;
     }
     if (SDL_Window* window = backend->m_Context->Window())
-        FitWindowOnDesktop(window);
+        FitWindowOnDisplay(window);
     if (options.audio)
         backend->m_Context->OpenAudio();
     backend->UpdateFrame(nullptr);
@@ -103,6 +118,7 @@ void SdlBackend::Attach(Runtime& runtime)
 {
     SdlRenderDeviceOptions deviceOptions;
     deviceOptions.keepLastFrame = !m_Options.headless && !m_Options.screenshotFile.empty();
+    deviceOptions.barColor = m_Options.barColor;
     runtime.SetRenderDevice(std::make_unique<SdlRenderDevice>(m_Context, deviceOptions));
     runtime.Device().systemMemoryMegabytes = SDL_GetSystemRAM();
     UpdateFrame(&runtime);

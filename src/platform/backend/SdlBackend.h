@@ -8,10 +8,15 @@
 /// Use from the application:
 ///
 ///     Engine::BackendOptions options;          // headless, size, frames, screenshot
-///     auto backend = Engine::SdlBackend::Create(options);
-///     if (!backend) return 1;                  // the reason is in the log
+///     Engine::BackendFailure failure;
+///     auto backend = Engine::SdlBackend::Create(options, &failure);
+///     if (!backend) return 1;                  // NoDisplay: tell the player; else the reason is in the log
 ///     backend->Attach(runtime);                // render device, screen facts, compositor
 ///     return backend->Run(runtime, &clock);    // until the window closes or the game quits
+///
+/// The window asks for the options' size; on a display too small for it, it
+/// opens at the largest 9:16 size that fits the usable area. Around the
+/// picture, a resized window shows bars in the bar colour.
 ///
 /// Screen space is the portrait picture's pixels, origin at its lower left:
 /// the runtime's DeviceInfo screen size is the picture's size, and pointer
@@ -23,6 +28,7 @@
 #include <string>
 
 #include "platform/backend/PortraitFrame.h"
+#include "platform/engine/Math.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -48,13 +54,28 @@ struct BackendOptions {
     std::filesystem::path screenshotFile;
     /// Open audio output (a missing sound device leaves the game silent).
     bool audio = true;
+    /// The bars around the picture in a window of another shape: paper, #fff4dc.
+    Color barColor{1.0f, 0xf4 / 255.0f, 0xdc / 255.0f, 1};
+};
+
+/// Why SdlBackend::Create made no backend.
+enum class BackendFailure {
+    /// It did make one.
+    None,
+    /// A window was asked for and there is no display to show it on. Nothing
+    /// is said on the console: the program tells the player (and may offer
+    /// the headless mode); the particulars are in the log file.
+    NoDisplay,
+    /// Anything else; the reason is in the log.
+    Other,
 };
 
 class SdlBackend {
 public:
     /// Starts SDL and opens the window or offscreen picture and, if asked,
-    /// audio. Returns nullptr after an error line in the log when video cannot start.
-    static std::unique_ptr<SdlBackend> Create(const BackendOptions& options);
+    /// audio. Returns nullptr when video cannot start, with the reason in
+    /// `failure` when given (see BackendFailure for what is logged).
+    static std::unique_ptr<SdlBackend> Create(const BackendOptions& options, BackendFailure* failure = nullptr);
     ~SdlBackend();
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;

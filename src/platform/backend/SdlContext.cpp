@@ -1,12 +1,14 @@
 #include "platform/backend/SdlContext.h"
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include "platform/backend/StderrCapture.h"
 #include "platform/engine/Log.h"
 
 namespace Engine {
@@ -28,10 +30,29 @@ void ChooseHeadlessDrivers()
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
 }
 
+/// SDL picked, without being asked, a video driver that shows nothing: there is no display.
+bool FellBackToInvisibleDriver()
+{
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked)
+        return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver ? driver : "";
+    return name == "offscreen" || name == "dummy";
+}
+
+/// The first line of a library's output, without its line break.
+std::string FirstLine(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
 } // namespace
 
-std::shared_ptr<SdlContext> SdlContext::Open(const SdlContextOptions& options, std::string& error)
+std::shared_ptr<SdlContext> SdlContext::Open(const SdlContextOptions& options, std::string& error, bool* noDisplay)
 {
+    if (noDisplay)
+        *noDisplay = false;
     std::shared_ptr<SdlContext> context(new SdlContext());
     if (options.headless) {
         ChooseHeadlessDrivers();
@@ -39,11 +60,25 @@ std::shared_ptr<SdlContext> SdlContext::Open(const SdlContextOptions& options, s
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot start SDL video: ") + SDL_GetError();
+    // Display libraries print their own complaints (no session to connect to) to the console.
+    StderrCapture displayOutput;
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    const std::string startError = started ? std::string() : SDL_GetError();
+    if (const std::string said = displayOutput.Finish(); !said.empty())
+        Log::Detail("display libraries said: " + FirstLine(said));
+    if (!started) {
+        error = "cannot start SDL video: " + startError;
+        if (noDisplay)
+            *noDisplay = !options.headless;
         return nullptr;
     }
     context->m_VideoStarted = true;
+    if (!options.headless && FellBackToInvisibleDriver()) {
+        error = fmt::format("no display found: SDL fell back to its \"{}\" video driver, which shows no window", SDL_GetCurrentVideoDriver());
+        if (noDisplay)
+            *noDisplay = true;
+        return nullptr;
+    }
     if (TTF_Init() != 0) {
         error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
         return nullptr;
@@ -105,21 +140,33 @@ bool SdlContext::OpenAudio()
 {
     if (m_AudioOpen)
         return true;
+    // Sound drivers (ALSA, PulseAudio) print their own errors to the console.
+    StderrCapture driverOutput;
+    std::string failure;
     if (!m_AudioStarted) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            Log::InfoFormat("no audio output ({}); the game runs silent", SDL_GetError());
-            return false;
-        }
-        m_AudioStarted = true;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+            m_AudioStarted = true;
+        else
+            failure = SDL_GetError();
     }
-    if (Mix_OpenAudio(AUDIO_FREQUENCY, MIX_DEFAULT_FORMAT, AUDIO_CHANNELS, AUDIO_CHUNK_BYTES) != 0) {
-        Log::InfoFormat("no audio output ({}); the game runs silent", Mix_GetError());
+    if (failure.empty() && Mix_OpenAudio(AUDIO_FREQUENCY, MIX_DEFAULT_FORMAT, AUDIO_CHANNELS, AUDIO_CHUNK_BYTES) != 0) {
+        failure = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_AudioStarted = false;
-        return false;
     }
-    m_AudioOpen = true;
-    return true;
+    const std::string said = driverOutput.Finish();
+    if (failure.empty()) {
+        m_AudioOpen = true;
+        if (!said.empty())
+            Log::Detail("sound driver said: " + FirstLine(said));
+        return true;
+    }
+    if (!m_ReportedSilent) {
+        m_ReportedSilent = true;
+        Log::Info("no sound device found; the game runs silent");
+        Log::Detail(said.empty() ? "no sound device: " + failure : fmt::format("no sound device: {} (the driver said: {})", failure, FirstLine(said)));
+    }
+    return false;
 }
 
 } // namespace Engine

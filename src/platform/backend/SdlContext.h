@@ -26,8 +26,12 @@ class SdlContext {
 public:
     /// Starts SDL and makes the window and renderer (accelerated where there is
     /// one, software otherwise), or the offscreen surface. Returns nullptr and
-    /// sets `error` when that fails.
-    static std::shared_ptr<SdlContext> Open(const SdlContextOptions& options, std::string& error);
+    /// sets `error` when that fails; `noDisplay`, when given, tells whether it
+    /// failed for want of a display: a window was asked for and video cannot
+    /// start, or SDL fell back by itself to a driver that shows nothing
+    /// ("offscreen", "dummy"). A driver named in SDL_VIDEODRIVER is used as asked.
+    /// What display libraries print meanwhile goes to the log file only.
+    static std::shared_ptr<SdlContext> Open(const SdlContextOptions& options, std::string& error, bool* noDisplay = nullptr);
     ~SdlContext();
     SdlContext(const SdlContext&) = delete;
     SdlContext& operator=(const SdlContext&) = delete;
@@ -42,7 +46,8 @@ public:
     bool IsSoftware() const { return m_Software; }
 
     /// Opens audio output through SDL2_mixer at 44100 Hz stereo. Without a
-    /// sound device this logs one line and returns false; the game goes on silent.
+    /// sound device it says once that the game runs silent and returns false;
+    /// the reason, and what the sound drivers printed, go to the log file only.
     bool OpenAudio();
     bool AudioOpen() const { return m_AudioOpen; }
 
@@ -52,6 +57,7 @@ private:
     bool m_VideoStarted = false;
     bool m_AudioStarted = false;
     bool m_AudioOpen = false;
+    bool m_ReportedSilent = false;
     bool m_TtfStarted = false;
     bool m_Software = false;
     SDL_Window* m_Window = nullptr;

@@ -9,6 +9,7 @@
 
 #include "platform/backend/DissolveMask.h"
 #include "platform/backend/SdlContext.h"
+#include "platform/backend/TileBlock.h"
 #include "platform/engine/Log.h"
 
 namespace Engine {
@@ -18,9 +19,17 @@ namespace {
 /// Dissolved copies kept per texture: enough for a few renderers that show
 /// one texture at different dissolve values in the same frame.
 constexpr size_t DISSOLVE_VARIANTS = 4;
+/// Tile blocks kept per texture: one per tile size shown at once.
+constexpr size_t TILE_BLOCKS = 2;
+/// Edge of a tile block in pixels: a full screen of tiles is a few dozen copies.
+constexpr int TILE_BLOCK_EDGE = 256;
+/// Tiles are drawn at least this large, so a block never needs more than a few thousand of them.
+constexpr int MIN_TILE_PIXELS = 2;
 /// Dissolve values closer than this share a copy.
 constexpr float DISSOLVE_STEPS = 4096;
 constexpr int MAX_FONT_PIXELS = 1024;
+/// The size a font file is first opened at to see whether it is a font.
+constexpr int PROBE_SIZE = 16;
 
 Uint8 ToByte(float value)
 {
@@ -71,6 +80,8 @@ public:
     {
         for (const Variant& variant : m_Variants)
             SDL_DestroyTexture(variant.texture);
+        for (const Tiled& tiled : m_Tiled)
+            SDL_DestroyTexture(tiled.texture);
         SDL_DestroyTexture(m_Texture);
     }
     SdlTexture(const SdlTexture&) = delete;
@@ -112,6 +123,43 @@ public:
         return slot->texture;
     }
 
+    /// A region of this texture tiled at a size on screen, made once.
+    struct Tiled {
+        PixelRect source;
+        int tileWidth = 0;
+        int tileHeight = 0;
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::int64_t lastUsed = 0;
+    };
+
+    /// The block of the region (texture pixels, rows from the top) tiled at
+    /// the given tile size, made on first use; nullptr when it cannot be made.
+    const Tiled* TiledBlock(const PixelRect& source, int tileWidth, int tileHeight, std::int64_t frame) const
+    {
+        for (Tiled& tiled : m_Tiled)
+            if (tiled.source == source && tiled.tileWidth == tileWidth && tiled.tileHeight == tileHeight) {
+                tiled.lastUsed = frame;
+                return &tiled;
+            }
+        const TileBlock block = MakeTileBlock(m_Pixels, Width(), Height(), source, tileWidth, tileHeight, TILE_BLOCK_EDGE);
+        if (block.argb.empty())
+            return nullptr;
+        SDL_Texture* texture = SDL_CreateTexture(m_Context->Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, block.width, block.height);
+        if (!texture)
+            return nullptr;
+        SDL_UpdateTexture(texture, nullptr, block.argb.data(), block.width * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        Tiled made{source, tileWidth, tileHeight, texture, block.width, block.height, frame};
+        if (m_Tiled.size() < TILE_BLOCKS)
+            return &m_Tiled.emplace_back(made);
+        Tiled& oldest = *std::min_element(m_Tiled.begin(), m_Tiled.end(), [](const Tiled& a, const Tiled& b) { return a.lastUsed < b.lastUsed; });
+        SDL_DestroyTexture(oldest.texture);
+        oldest = made;
+        return &oldest;
+    }
+
 private:
     struct Variant {
         int key;
@@ -124,14 +172,23 @@ private:
     std::vector<std::uint32_t> m_Pixels;
     mutable std::vector<std::uint8_t> m_Noise;
     mutable std::vector<Variant> m_Variants;
+    mutable std::vector<Tiled> m_Tiled;
 };
 
-/// Open fonts by pixel size and weight; each missing font file is reported once.
+/// Open fonts by pixel size and weight. A weight whose own file cannot be
+/// opened falls back to DejaVu Sans, said once in the log for both weights;
+/// a weight without either is reported once and draws no text.
 struct SdlRenderDevice::FontCache {
+    /// Which file a weight ended up with.
+    struct Face {
+        bool resolved = false;
+        std::filesystem::path file;
+    };
+
     SdlFontFiles files;
     std::map<std::pair<int, bool>, TTF_Font*> fonts;
-    bool reportedRegular = false;
-    bool reportedBold = false;
+    Face faces[2];
+    bool reportedFallback = false;
 
     ~FontCache()
     {
@@ -140,19 +197,45 @@ struct SdlRenderDevice::FontCache {
                 TTF_CloseFont(font);
     }
 
+    /// Opens the weight's own file, else its fallback, reporting what failed; the path that opened, or empty.
+    const std::filesystem::path& Resolve(bool bold)
+    {
+        Face& face = faces[bold ? 1 : 0];
+        if (face.resolved)
+            return face.file;
+        face.resolved = true;
+        const std::filesystem::path& own = bold ? files.bold : files.regular;
+        const std::filesystem::path& fallback = bold ? files.fallbackBold : files.fallbackRegular;
+        // A probe at one size tells whether the file is a font at all.
+        if (TTF_Font* probe = TTF_OpenFont(own.string().c_str(), PROBE_SIZE)) {
+            TTF_CloseFont(probe);
+            face.file = own;
+            return face.file;
+        }
+        const std::string ownError = TTF_GetError();
+        if (TTF_Font* probe = TTF_OpenFont(fallback.string().c_str(), PROBE_SIZE)) {
+            TTF_CloseFont(probe);
+            if (!reportedFallback) {
+                reportedFallback = true;
+                Log::InfoFormat("the font Quicksand is missing ({}: {}); text is drawn in DejaVu Sans. Install the package fonts-quicksand",
+                                own.string(), ownError);
+            }
+            face.file = fallback;
+            return face.file;
+        }
+        Log::ErrorFormat("cannot open the font {} ({}) nor {} ({}); install the package fonts-dejavu-core", own.string(), ownError,
+                         fallback.string(), TTF_GetError());
+        return face.file;
+    }
+
     TTF_Font* Get(const TextStyle& style)
     {
         const int size = std::clamp(style.pixelSize, 1, MAX_FONT_PIXELS);
         const auto key = std::make_pair(size, style.bold);
         if (auto found = fonts.find(key); found != fonts.end())
             return found->second;
-        const std::filesystem::path& file = style.bold ? files.bold : files.regular;
-        TTF_Font* font = TTF_OpenFont(file.string().c_str(), size);
-        bool& reported = style.bold ? reportedBold : reportedRegular;
-        if (!font && !reported) {
-            reported = true;
-            Log::ErrorFormat("cannot open the font {} ({}); install the package fonts-dejavu-core", file.string(), TTF_GetError());
-        }
+        const std::filesystem::path& file = Resolve(style.bold);
+        TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.string().c_str(), size);
         fonts.emplace(key, font);
         return font;
     }
@@ -190,7 +273,8 @@ void SdlRenderDevice::BeginFrame()
     m_ClipEmpty = false;
     if (!m_Context->IsHeadless()) {
         SDL_RenderSetViewport(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        const Color bars = m_Options.barColor;
+        SDL_SetRenderDrawColor(renderer, ToByte(bars.r), ToByte(bars.g), ToByte(bars.b), 255);
         SDL_RenderClear(renderer);
     }
     const SDL_Rect viewport{m_Frame.x, m_Frame.y, m_Frame.width, m_Frame.height};
@@ -256,11 +340,15 @@ void SdlRenderDevice::Draw(const DrawQuad& quad)
         const auto* texture = dynamic_cast<const SdlTexture*>(quad.texture);
         if (!texture)
             return;
-        handle = quad.dissolve >= 1 ? texture->Handle() : texture->Dissolved(quad.dissolve, m_FrameNumber);
         const long left = std::lround(quad.source.x);
         const long top = texture->Height() - std::lround(quad.source.YMax());
         source = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(std::lround(quad.source.XMax()) - left),
                   static_cast<int>(texture->Height() - std::lround(quad.source.y) - top)};
+        if (quad.tile.x > 0 && quad.tile.y > 0) {
+            DrawTiled(quad, *texture, {source.x, source.y, source.w, source.h});
+            return;
+        }
+        handle = quad.dissolve >= 1 ? texture->Handle() : texture->Dissolved(quad.dissolve, m_FrameNumber);
     } else if (straight) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, ToByte(quad.color.r), ToByte(quad.color.g), ToByte(quad.color.b), ToByte(quad.color.a));
@@ -281,6 +369,55 @@ void SdlRenderDevice::Draw(const DrawQuad& quad)
         SDL_RenderCopy(renderer, handle, &source, &snapped);
     } else
         SDL_RenderCopyExF(renderer, handle, &source, &target, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderDevice::DrawTiled(const DrawQuad& quad, const SdlTexture& texture, const PixelRect& source)
+{
+    const int tileWidth = std::max(MIN_TILE_PIXELS, static_cast<int>(std::lround(quad.tile.x)));
+    const int tileHeight = std::max(MIN_TILE_PIXELS, static_cast<int>(std::lround(quad.tile.y)));
+    const SdlTexture::Tiled* block = texture.TiledBlock(source, tileWidth, tileHeight, m_FrameNumber);
+    if (!block)
+        return;
+    SDL_Renderer* renderer = m_Context->Renderer();
+    SDL_SetTextureColorMod(block->texture, ToByte(quad.color.r), ToByte(quad.color.g), ToByte(quad.color.b));
+    SDL_SetTextureAlphaMod(block->texture, ToByte(quad.color.a));
+    const float width = std::abs(quad.size.x);
+    const float height = std::abs(quad.size.y);
+    const float mirrorX = quad.size.x < 0 ? -1.0f : 1.0f;
+    const float mirrorY = quad.size.y < 0 ? -1.0f : 1.0f;
+    const int flip = (quad.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (quad.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
+    const float radians = quad.rotationDegrees * DEG_TO_RAD;
+    const float cosine = std::cos(radians);
+    const float sine = std::sin(radians);
+    const bool straight = quad.rotationDegrees == 0 && flip == 0;
+    const auto blockWidth = static_cast<float>(block->width);
+    const auto blockHeight = static_cast<float>(block->height);
+    // Blocks from the quad's lower-left corner; those at the right and top edges are cut.
+    for (float up = 0; up < height; up += blockHeight)
+        for (float across = 0; across < width; across += blockWidth) {
+            const float pieceWidth = std::min(blockWidth, width - across);
+            const float pieceHeight = std::min(blockHeight, height - up);
+            const int sourceWidth = static_cast<int>(std::lround(pieceWidth));
+            const int sourceHeight = static_cast<int>(std::lround(pieceHeight));
+            if (sourceWidth <= 0 || sourceHeight <= 0)
+                continue;
+            // The block's lowest rows hold the lowest tiles.
+            const SDL_Rect part{0, block->height - sourceHeight, sourceWidth, sourceHeight};
+            // The piece's centre from the quad's centre, in the quad's own axes.
+            const float localX = mirrorX * (across + pieceWidth / 2 - width / 2);
+            const float localY = mirrorY * (up + pieceHeight / 2 - height / 2);
+            const float centerX = quad.center.x + localX * cosine - localY * sine;
+            const float centerY = quad.center.y + localX * sine + localY * cosine;
+            const SDL_FRect target{centerX - pieceWidth / 2, static_cast<float>(m_Frame.height) - centerY - pieceHeight / 2, pieceWidth, pieceHeight};
+            if (straight) {
+                const SDL_Rect snapped = Snapped(target);
+                if (snapped.x >= m_Frame.width || snapped.y >= m_Frame.height || snapped.x + snapped.w <= 0 || snapped.y + snapped.h <= 0)
+                    continue;
+                SDL_RenderCopy(renderer, block->texture, &part, &snapped);
+            } else {
+                SDL_RenderCopyExF(renderer, block->texture, &part, &target, -quad.rotationDegrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+            }
+        }
 }
 
 void SdlRenderDevice::EndFrame()
@@ -330,6 +467,11 @@ bool SdlRenderDevice::SaveScreenshot(const std::filesystem::path& file)
         Log::ErrorFormat("cannot save the screenshot {}: {}", file.string(), IMG_GetError());
     SDL_FreeSurface(surface);
     return saved;
+}
+
+std::filesystem::path SdlRenderDevice::FontFile(bool bold)
+{
+    return m_Fonts->Resolve(bold);
 }
 
 std::shared_ptr<Texture> SdlRenderDevice::MakeTexture(int width, int height, std::vector<std::uint32_t> argbPixels, std::string name)

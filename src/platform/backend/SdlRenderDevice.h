@@ -1,12 +1,15 @@
 #pragma once
 /// The render device on SDL_Renderer: textures through SDL2_image, text
-/// through SDL2_ttf (DejaVu Sans, regular and bold, one font per pixel size),
+/// through SDL2_ttf (Quicksand Medium and Bold, or DejaVu Sans after one line
+/// in the log when Quicksand is missing; one font per pixel size),
 /// quads with tint, turn and mirror (a negative size mirrors that axis), the
 /// noise dissolve on a per-texture streaming copy that is refreshed only when
-/// the dissolve value changes, and screenshots as PNG.
+/// the dissolve value changes, tiled quads from a block of whole tiles made
+/// once per texture and tile size (tiles are at least 2 pixels and drawn
+/// whole, without dissolve), and screenshots as PNG.
 ///
 /// In a window the game's picture is the 9:16 frame the backend sets
-/// (SetFrame); the bars around it are black. Offscreen it is the whole surface.
+/// (SetFrame), with bars in the bar colour around it. Offscreen it is the whole surface.
 
 #include <filesystem>
 #include <map>
@@ -22,10 +25,14 @@ namespace Engine {
 
 class SdlContext;
 
-/// Where the device finds its fonts; the defaults are those of fonts-dejavu-core.
+/// Where the device finds its fonts: Quicksand Medium and Bold (the package
+/// fonts-quicksand), and DejaVu Sans (fonts-dejavu-core) for when Quicksand
+/// is missing.
 struct SdlFontFiles {
-    std::filesystem::path regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    std::filesystem::path bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::filesystem::path regular = "/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf";
+    std::filesystem::path bold = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
+    std::filesystem::path fallbackRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::filesystem::path fallbackBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 };
 
 struct SdlRenderDeviceOptions {
@@ -33,6 +40,8 @@ struct SdlRenderDeviceOptions {
     /// (the window's own buffer is gone once shown). Offscreen needs no copy.
     bool keepLastFrame = false;
     SdlFontFiles fonts;
+    /// The bars around the picture in a window of another shape.
+    Color barColor{0, 0, 0, 1};
 };
 
 class SdlRenderDevice final : public RenderDevice {
@@ -64,12 +73,17 @@ public:
     /// The last finished frame, 0x00RRGGBB per pixel, rows from the top; empty
     /// when there is none (a window without keepLastFrame).
     std::vector<std::uint32_t> ReadPixels() const;
+    /// The font file text of a weight is drawn with: its own, its fallback
+    /// when its own cannot be opened, or empty when neither can.
+    std::filesystem::path FontFile(bool bold);
 
 private:
     class SdlTexture;
     struct FontCache;
 
     std::shared_ptr<Texture> MakeTexture(int width, int height, std::vector<std::uint32_t> argbPixels, std::string name);
+    /// Draws a tiled quad from a block of whole tiles made once per texture and tile size.
+    void DrawTiled(const DrawQuad& quad, const SdlTexture& texture, const PixelRect& source);
     SDL_Texture* WhitePixel();
 
     std::shared_ptr<SdlContext> m_Context;

@@ -13,17 +13,23 @@ struct CameraRegistry {
     std::vector<Handle<Camera>> cameras;
 };
 
-std::vector<Camera*> LiveCameras()
+void LiveCameras(std::vector<Camera*>& result)
 {
+    result.clear();
     Runtime* runtime = Runtime::CurrentOrNull();
-    std::vector<Camera*> result;
     if (!runtime)
-        return result;
+        return;
     auto& registry = runtime->Service<CameraRegistry>();
     std::erase_if(registry.cameras, [](const Handle<Camera>& camera) { return !camera; });
     for (const auto& camera : registry.cameras)
         if (camera->IsActiveAndEnabled())
             result.push_back(camera.Get());
+}
+
+std::vector<Camera*> LiveCameras()
+{
+    std::vector<Camera*> result;
+    LiveCameras(result);
     return result;
 }
 } // namespace
@@ -48,9 +54,19 @@ Camera* Camera::Main()
 
 std::vector<Camera*> Camera::ActiveCameras()
 {
-    std::vector<Camera*> cameras = LiveCameras();
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->m_Depth < b->m_Depth; });
+    std::vector<Camera*> cameras;
+    ActiveCameras(cameras);
     return cameras;
+}
+
+void Camera::ActiveCameras(std::vector<Camera*>& out)
+{
+    LiveCameras(out);
+    // Insertion keeps equal depths in creation order without the buffer a
+    // stable sort takes; there are few cameras.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j - 1]->m_Depth > out[j]->m_Depth; --j)
+            std::swap(out[j - 1], out[j]);
 }
 
 float Camera::Aspect() const

@@ -39,6 +39,8 @@ public:
     static Camera* Main();
     /// Enabled cameras on active objects, in ascending depth (then creation order).
     static std::vector<Camera*> ActiveCameras();
+    /// The same into a caller's list (replacing its contents), which keeps its room between calls.
+    static void ActiveCameras(std::vector<Camera*>& out);
 
     /// Screen width over height.
     float Aspect() const;

@@ -1,38 +1,115 @@
 #pragma once
-/// Composes a frame: each enabled camera, in ascending depth, draws the world
-/// sprites (and particles) of the layers it sees in sorting order; then the
-/// canvas passes draw the interface. A camera that clears paints its
-/// background first. One compositor per runtime (Runtime::Service), drawing to
-/// the runtime's render device at the render pass.
+/// Composes a frame: world renderers (sprites, particles) seen through the
+/// cameras, and the interface's layers (canvases), in one order. One
+/// compositor per runtime (Runtime::Service), drawing to the runtime's render
+/// device at the render pass.
+///
+/// The order of a frame:
+///  1. Camera passes. Each enabled camera on an active object, in ascending
+///     depth, paints its background first if it clears, then draws in
+///     ascending sorting order the world renderers whose layer it sees and the
+///     layers placed into its world order (a canvas with a world sorting
+///     order, drawn with this camera). At equal order layers draw first, so
+///     below; renderers of equal order keep hierarchy order, layers of equal
+///     order the order their source gives.
+///  2. The interface band, after every camera: the other layers in ascending
+///     sorting order, and the renderers put into the interface order
+///     (Renderer::SetInterfaceOrder) at their interface order, each drawn
+///     through every camera that sees its layer. At equal order layers draw
+///     first, so a renderer at interface order N shows above the canvases of
+///     sorting order N and below those of N + 1.
+/// Nothing asks for another order by default: the world draws first and the
+/// canvases over all of it.
+///
+/// A steady frame draws without allocating: the lists are kept between frames.
 
-#include <functional>
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace Engine {
 
+class Camera;
 class RenderDevice;
 class Renderer;
 class Runtime;
+class Scene;
+struct CameraView;
+
+/// Where one interface layer goes this frame.
+struct LayerSlot {
+    /// The camera whose pass the layer joins at its sorting order (a world
+    /// order), or nullptr for the interface band. A camera that draws no pass
+    /// this frame sends the layer to the interface band.
+    const Camera* worldCamera = nullptr;
+    /// Its sorting order in that pass or in the band.
+    int sortingOrder = 0;
+    /// Handed back to the source's DrawLayer.
+    int index = 0;
+};
+
+/// What supplies the interface's layers each frame and draws them when their
+/// turn comes (the interface service). Held by the compositor without
+/// ownership; both live as long as their runtime.
+class LayerSource {
+public:
+    virtual ~LayerSource() = default;
+    /// Appends this frame's layers, in their order among equals.
+    virtual void CollectLayers(std::vector<LayerSlot>& out) = 0;
+    /// Draws one layer collected this frame; the clip is the whole picture.
+    virtual void DrawLayer(int index, RenderDevice& device) = 0;
+};
 
 class Compositor {
 public:
-    /// Draws canvases after the world; called once per frame with the device.
-    using CanvasPass = std::function<void(RenderDevice&)>;
-
+    /// Hooks into the render pass of the current runtime, if there is one (made by runtime.Service<Compositor>()).
     Compositor();
+    /// Leaves the render pass.
     ~Compositor();
     Compositor(const Compositor&) = delete;
     Compositor& operator=(const Compositor&) = delete;
 
-    /// Registers a canvas pass; passes run in the order they were added.
-    void AddCanvasPass(CanvasPass pass);
+    /// Adds a source of layers; sources are asked in the order they were added.
+    void AddLayerSource(LayerSource& source);
 
     /// Draws one frame to the device (the render pass calls it).
     void Render(Runtime& runtime, RenderDevice& device);
 
 private:
-    std::vector<CanvasPass> m_CanvasPasses;
-    std::vector<Renderer*> m_Renderers;
+    /// A renderer of this frame; sequence is its place in hierarchy order.
+    struct Drawn {
+        Renderer* renderer = nullptr;
+        int order = 0;
+        int sortingOrder = 0;
+        int sequence = 0;
+    };
+    /// A layer of this frame with its source; sequence is its place among them.
+    struct Layer {
+        LayerSource* source = nullptr;
+        LayerSlot slot;
+        int sequence = 0;
+    };
+
+    void CollectFrame(Runtime& runtime);
+    void DrawCameraPass(size_t cameraIndex, RenderDevice& device);
+    void DrawInterfaceBand(RenderDevice& device);
+    void DrawLayer(const Layer& layer, RenderDevice& device);
+    /// Draws, from index next on, the layers of a pass (nullptr: the interface
+    /// band) up to and including an order (nullopt: all that are left); returns
+    /// the index of the first layer not reached.
+    size_t DrawLayersUpTo(size_t next, const Camera* pass, std::optional<int> order, RenderDevice& device);
+    /// Draws a renderer in the interface band through every camera that sees it.
+    void DrawThroughCameras(Renderer& renderer, RenderDevice& device);
+
+    std::vector<LayerSource*> m_Sources;
+    // Kept between frames so that a steady frame draws without allocating.
+    std::vector<Scene*> m_Scenes;
+    std::vector<Camera*> m_Cameras;
+    std::vector<CameraView> m_Views;
+    std::vector<Drawn> m_WorldRenderers;
+    std::vector<Drawn> m_InterfaceRenderers;
+    std::vector<LayerSlot> m_Slots;
+    std::vector<Layer> m_Layers;
     Runtime* m_Runtime = nullptr;
     int m_RenderHook = 0;
 };

@@ -9,13 +9,20 @@
 
 namespace Engine::Log {
 
+namespace {
+/// Detail lines travel at their own level, which only the sinks beside the console receive.
+constexpr spdlog::level::level_enum DETAIL_LEVEL = spdlog::level::debug;
+} // namespace
+
 struct Capture::Sink final : spdlog::sinks::base_sink<std::mutex> {
     std::vector<Line> lines;
 
 protected:
     void sink_it_(const spdlog::details::log_msg& message) override
     {
-        const Level level = message.level >= spdlog::level::err ? Level::Error : Level::Info;
+        const Level level = message.level >= spdlog::level::err ? Level::Error
+            : message.level == DETAIL_LEVEL                    ? Level::Detail
+                                                               : Level::Info;
         lines.push_back({level, std::string(message.payload.data(), message.payload.size())});
     }
     void flush_() override {}
@@ -52,6 +59,17 @@ void Info(std::string_view message)
 void Error(std::string_view message)
 {
     Instance().logger->error(message);
+}
+
+void Detail(std::string_view message)
+{
+    Logger& log = Instance();
+    const spdlog::details::log_msg line(log.logger->name(), DETAIL_LEVEL, message);
+    for (const spdlog::sink_ptr& sink : log.logger->sinks())
+        if (sink != log.console) {
+            sink->log(line);
+            sink->flush();
+        }
 }
 
 void OpenFile(const std::filesystem::path& folder)

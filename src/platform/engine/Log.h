@@ -1,6 +1,7 @@
 #pragma once
 /// The debug log: plain and error-level lines to the console and, once a data
-/// folder is known, to "piecewise.log" in it. Process-wide, like the device's log.
+/// folder is known, to "piecewise.log" in it; detail lines to the file only.
+/// Process-wide, like the device's log.
 
 #include <filesystem>
 #include <memory>
@@ -12,12 +13,16 @@
 
 namespace Engine::Log {
 
-enum class Level { Info, Error };
+/// Plain lines, error lines, and details kept for the log file only.
+enum class Level { Info, Error, Detail };
 
 /// Writes a plain line.
 void Info(std::string_view message);
 /// Writes an error-level line.
 void Error(std::string_view message);
+/// Writes a line to the log file (and captures) but never to the console: the
+/// particulars behind a plain message the player has already been given.
+void Detail(std::string_view message);
 
 /// Writes a plain line made with a format string.
 template <class... Args>

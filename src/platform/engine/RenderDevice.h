@@ -32,6 +32,10 @@ struct DrawQuad {
     /// Noise dissolve: 0 invisible, 1 whole; values between show a stable noise
     /// pattern (fixed per texture pixel) growing in.
     float dissolve = 1;
+    /// Above zero on both axes: the source repeats across the quad every tile
+    /// screen pixels, from the quad's lower-left corner as drawn before its
+    /// turn, and the last tiles are cut. Zero stretches the source over the quad.
+    Vec2 tile;
 };
 
 /// Style of one run of text.

@@ -2,7 +2,10 @@
 /// Base of the components the compositor draws with the world: sprite
 /// renderers and particle systems. Each has a sorting order; the compositor
 /// draws them in ascending order (ties in hierarchy order) for every camera
-/// that sees their object's layer.
+/// that sees their object's layer, or in the interface order when asked to
+/// (Compositor.h states the whole rule).
+
+#include <optional>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
@@ -26,9 +29,16 @@ struct CameraView {
 
 class Renderer : public Component {
 public:
-    /// Higher orders draw later, so on top.
+    /// Higher orders draw later, so on top (among the renderers of one camera,
+    /// or among those of one interface order).
     int GetSortingOrder() const { return m_SortingOrder; }
     void SetSortingOrder(int order) { m_SortingOrder = order; }
+    /// Set: the renderer leaves the world and draws in the interface order at
+    /// this canvas sorting order, above the canvases of that order and below
+    /// higher ones (a dragged piece above the item list). Unset (the default):
+    /// it draws with the world, under every canvas that keeps the default.
+    std::optional<int> GetInterfaceOrder() const { return m_InterfaceOrder; }
+    void SetInterfaceOrder(std::optional<int> order) { m_InterfaceOrder = order; }
 
     /// Draws this renderer as the camera sees it (the compositor calls it only
     /// while the component is enabled on an active object).
@@ -36,6 +46,7 @@ public:
 
 private:
     int m_SortingOrder = 0;
+    std::optional<int> m_InterfaceOrder;
 };
 
 } // namespace Engine

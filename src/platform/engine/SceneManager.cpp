@@ -63,9 +63,17 @@ std::vector<Scene*> SceneManager::LoadedScenes() const
 
 std::vector<Scene*> SceneManager::SearchedScenes() const
 {
-    std::vector<Scene*> scenes = LoadedScenes();
-    scenes.push_back(m_Persistent.get());
+    std::vector<Scene*> scenes;
+    SearchedScenes(scenes);
     return scenes;
+}
+
+void SceneManager::SearchedScenes(std::vector<Scene*>& out) const
+{
+    out.clear();
+    for (const auto& scene : m_Loaded)
+        out.push_back(scene.get());
+    out.push_back(m_Persistent.get());
 }
 
 Scene* SceneManager::Find(SceneRef ref) const

@@ -52,6 +52,8 @@ public:
     Scene& PersistentScene() { return *m_Persistent; }
     /// Every scene whose objects are searched: the loaded ones, then the persistent one.
     std::vector<Scene*> SearchedScenes() const;
+    /// The same into a caller's list (replacing its contents), which keeps its room between calls.
+    void SearchedScenes(std::vector<Scene*>& out) const;
 
     /// Moves an object's root into the persistent scene.
     void DontDestroyOnLoad(Object& object);

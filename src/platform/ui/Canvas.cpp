@@ -78,6 +78,13 @@ Camera* Canvas::EventCamera() const
     return nullptr;
 }
 
+Camera* Canvas::WorldPassCamera() const
+{
+    if (!m_WorldSortingOrder || m_RenderMode == RenderMode::ScreenSpaceOverlay)
+        return nullptr;
+    return EventCamera();
+}
+
 bool Canvas::IsDrawable() const
 {
     if (m_RenderMode == RenderMode::ScreenSpaceOverlay)

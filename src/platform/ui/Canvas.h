@@ -4,7 +4,11 @@
 /// it is placed either straight in screen pixels (overlay) or in front of its
 /// camera so that it fills that camera's view. A world-space canvas is an
 /// ordinary rectangle in the world, seen through its camera. Canvases draw in
-/// ascending sorting order, after the world; their graphics in hierarchy order.
+/// ascending sorting order, after the world, unless placed into a camera's
+/// world order (Compositor.h states the whole rule); their graphics draw in
+/// hierarchy order.
+
+#include <optional>
 
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
@@ -49,6 +53,15 @@ public:
     /// Root canvases draw in ascending order; equal orders in the order they were made.
     int GetSortingOrder() const { return m_SortingOrder; }
     void SetSortingOrder(int order) { m_SortingOrder = order; }
+    /// Set: this root canvas leaves the interface order and draws inside its
+    /// camera's pass, among the world renderers that camera draws, at this
+    /// sorting order (a board card under the pieces). Unset (the default): it
+    /// draws after every camera, by its sorting order. A canvas drawn without
+    /// a camera (overlay) always keeps the interface order.
+    std::optional<int> GetWorldSortingOrder() const { return m_WorldSortingOrder; }
+    void SetWorldSortingOrder(std::optional<int> order) { m_WorldSortingOrder = order; }
+    /// The camera whose pass the canvas joins, or nullptr when it draws in the interface order.
+    Camera* WorldPassCamera() const;
     /// How the canvas maps to the screen; changing it places the canvas again at once.
     RenderMode GetRenderMode() const { return m_RenderMode; }
     void SetRenderMode(RenderMode mode);
@@ -74,6 +87,7 @@ public:
 
 private:
     int m_SortingOrder = 0;
+    std::optional<int> m_WorldSortingOrder;
     RenderMode m_RenderMode = RenderMode::ScreenSpaceOverlay;
     Handle<Camera> m_WorldCamera;
 };

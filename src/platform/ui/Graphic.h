@@ -18,6 +18,8 @@ struct GraphicDrawArgs {
     Rect rect;
     /// Product of the alphas of the canvas groups above it.
     float groupAlpha = 1;
+    /// Screen pixels per canvas unit of its canvas (the density text is rendered at).
+    float pixelsPerUnit = 1;
 };
 
 class Graphic : public UiComponent {

@@ -1,13 +1,13 @@
 #pragma once
 /// A layout group that places its children left to right.
 
-#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
 
 namespace Engine {
 
-class HorizontalLayoutGroup : public LayoutGroup {
+class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
-    HorizontalLayoutGroup() : LayoutGroup(RectTransform::Axis::Horizontal) {}
+    HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(RectTransform::Axis::Horizontal) {}
 };
 
 } // namespace Engine

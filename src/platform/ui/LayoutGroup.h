@@ -1,11 +1,12 @@
 #pragma once
-/// Places the active children of its object in a row (horizontal) or a column
-/// (vertical), in child order, with spacing and padding; the block of children
-/// sits in the group's rectangle by the child alignment. It can size the
-/// children across the whole free width or height, and can grow its own
-/// rectangle along its axis to fit them (the content of a scrolling list).
-/// The canvas walk runs it before it reaches the children, every pass.
+/// Base of the components that place the active children of their object
+/// inside its rectangle (rows, columns, grids), in child order, with padding;
+/// the block of children sits in the group's rectangle by the child
+/// alignment. The canvas walk runs a group before it reaches the children,
+/// every pass: first FitSize (a group may size itself to its children), then
+/// Arrange once the group's own rectangle is known.
 
+#include "platform/engine/Math.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextAnchor.h"
 #include "platform/ui/UiComponent.h"
@@ -22,40 +23,31 @@ public:
         float bottom = 0;
     };
 
-    /// Gap between neighbouring children along the axis.
-    float m_Spacing = 0;
     Padding m_Padding;
     /// Where the children sit when they do not fill the group.
     TextAnchor m_ChildAlignment = TextAnchor::UpperLeft;
-    /// Set the children's widths (heights): along the axis they share the free
-    /// length equally; across it they take the whole free length.
-    bool m_ChildControlWidth = false;
-    bool m_ChildControlHeight = false;
-    /// Make the group's own length along its axis fit the children and the
-    /// padding (ignored when the children's length along the axis is controlled).
-    bool m_FitToChildren = false;
 
     UiKind Kind() const override { return UiKind::LayoutGroup; }
     /// Gives the object a rectangle transform if it has none.
     void Awake() override;
 
-    RectTransform::Axis GetAxis() const { return m_Axis; }
-
-    /// Sets the group's own size from its children when it fits them.
-    void FitSize(RectTransform& own, const Rect& parentRect) const;
+    /// Sets the group's own size from its children where it is asked to fit them.
+    virtual void FitSize(RectTransform& own, const Rect& parentRect) const = 0;
     /// Places the children inside the group's rectangle.
-    void Arrange(const Rect& ownRect) const;
+    virtual void Arrange(const Rect& ownRect) const = 0;
+    /// The size the children and the padding take, for a group whose rectangle
+    /// is ownRect now (what a size fitter gives the group).
+    virtual Vec2 PreferredSize(const Rect& ownRect) const = 0;
 
 protected:
-    explicit LayoutGroup(RectTransform::Axis axis) : m_Axis(axis) {}
-
-private:
-    bool ControlsAlong() const;
-    bool ControlsAcross() const;
-    /// A child's length along (or across) the axis before it is placed.
-    float ChildLength(const RectTransform& child, const Rect& ownRect, bool along) const;
-
-    RectTransform::Axis m_Axis;
+    /// The rectangle transform of a child that takes part in the layout (active, not being destroyed), or nullptr.
+    static RectTransform* LayoutChild(const Object& object, int index);
+    /// Children that take part in the layout.
+    int LayoutChildCount() const;
+    /// Puts a child at a rectangle given in the group's own space (pivot at the origin).
+    static void Place(RectTransform& child, const Rect& placed, const Rect& ownRect);
+    /// Sets the group's size on one axis (anchors kept) so that its rectangle is `length` long.
+    static void SetLength(RectTransform& own, const Rect& parentRect, RectTransform::Axis axis, float length);
 };
 
 } // namespace Engine

@@ -54,6 +54,8 @@ public:
 
     /// The rectangle in its own space: the pivot is at the origin.
     Rect GetRect() const;
+    /// The rectangle in its own space as it would be inside a given parent rectangle.
+    Rect RectInParent(const Rect& parentRect) const { return RectIn(parentRect); }
     /// Corners in world space: lower left, upper left, upper right, lower right.
     std::array<Vec3, 4> GetWorldCorners() const;
 

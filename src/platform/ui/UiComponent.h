@@ -1,6 +1,6 @@
 #pragma once
 /// Base of the widget components that the canvas walk reads directly
-/// (rectangles, canvases, graphics, groups, masks, layouts). Telling them apart
+/// (rectangles, canvases, graphics, groups, masks, layouts, size fitters). Telling them apart
 /// by a kind instead of one cast per type keeps the per-frame walk cheap.
 
 #include "platform/engine/Component.h"
@@ -8,7 +8,7 @@
 namespace Engine {
 
 /// What a widget component is to the canvas walk.
-enum class UiKind { RectTransform, Canvas, Graphic, CanvasGroup, Mask, LayoutGroup };
+enum class UiKind { RectTransform, Canvas, Graphic, CanvasGroup, Mask, LayoutGroup, SizeFitter };
 
 class UiComponent : public Component {
 public:

@@ -10,6 +10,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
@@ -49,6 +50,7 @@ struct Parts {
     CanvasGroup* group = nullptr;
     Mask* mask = nullptr;
     LayoutGroup* layout = nullptr;
+    ContentSizeFitter* fitter = nullptr;
 };
 
 Parts PartsOf(const Object& object)
@@ -83,9 +85,35 @@ Parts PartsOf(const Object& object)
             if (!parts.layout && widget->Enabled())
                 parts.layout = static_cast<LayoutGroup*>(widget);
             break;
+        case UiKind::SizeFitter:
+            if (!parts.fitter && widget->Enabled())
+                parts.fitter = static_cast<ContentSizeFitter*>(widget);
+            break;
         }
     }
     return parts;
+}
+
+/// Where a root canvas comes in the frame: its camera pass (depth) and world
+/// order when it joins one, else after every camera at its sorting order.
+struct DrawKey {
+    bool inInterfaceBand = true;
+    int cameraDepth = 0;
+    int order = 0;
+    friend auto operator<=>(const DrawKey&, const DrawKey&) = default;
+};
+
+DrawKey DrawKeyOf(const Canvas& canvas)
+{
+    if (const Camera* camera = canvas.WorldPassCamera())
+        return {false, camera->m_Depth, *canvas.GetWorldSortingOrder()};
+    return {true, 0, canvas.GetSortingOrder()};
+}
+
+/// Canvas a draws after (so above) canvas b.
+bool DrawsAfter(const Canvas& a, const Canvas& b)
+{
+    return DrawKeyOf(b) < DrawKeyOf(a);
 }
 
 } // namespace
@@ -96,11 +124,13 @@ class UiSystem::Walker {
 public:
     enum class Mode { Layout, Draw, Raycast };
 
-    Walker(Mode mode, RenderDevice* device, Vec2 point) : m_Mode(mode), m_Device(device), m_Point(point) {}
+    /// `measure` sizes text for the size fitters (the drawing device, or the runtime's); it may be null.
+    Walker(Mode mode, RenderDevice* device, RenderDevice* measure, Vec2 point) : m_Mode(mode), m_Device(device), m_Measure(measure), m_Point(point) {}
 
     void WalkCanvas(Canvas& canvas)
     {
         canvas.RefreshPlacement();
+        m_PixelsPerUnit = canvas.GetRenderMode() == Canvas::RenderMode::WorldSpace ? 1.0f : canvas.ScaleFactor();
         Object& root = canvas.GetObject();
         Camera* camera = canvas.EventCamera();
         Affine toScreen = camera ? CameraView::Of(*camera).worldToScreen : Affine{};
@@ -132,6 +162,11 @@ private:
         const Parts parts = PartsOf(node);
         if (parts.canvas && !root && !parts.canvas->Enabled())
             return;
+        // A group reads its children's sizes: those that fit their content fit first.
+        if (parts.layout && parts.rect)
+            FitChildren(node, parts.rect->RectInParent(parentRect));
+        if (parts.fitter && parts.rect)
+            parts.fitter->Fit(*parts.rect, parentRect, m_Measure, m_PixelsPerUnit);
         if (parts.layout && parts.rect)
             parts.layout->FitSize(*parts.rect, parentRect);
         const Rect own = parts.rect ? parts.rect->Refresh(parentRect) : Rect{};
@@ -147,7 +182,7 @@ private:
         if (parts.graphic && parts.rect && !clippedAway) {
             if (m_Mode == Mode::Draw && !(parts.mask && !parts.mask->m_ShowMaskGraphic)) {
                 SetClip(clip);
-                parts.graphic->Draw({*m_Device, toScreen, own, alpha});
+                parts.graphic->Draw({*m_Device, toScreen, own, alpha, m_PixelsPerUnit});
             } else if (m_Mode == Mode::Raycast && parts.graphic->m_RaycastTarget && blocks && (!clip || clip->Contains(m_Point))
                        && Covers(toScreen, own)) {
                 m_Hit = parts.graphic;
@@ -165,6 +200,19 @@ private:
         const Rect childParentRect = parts.rect ? own : Rect{};
         for (int i = 0; i < node.ChildCount(); ++i)
             Node(*node.Child(i), childParentRect, toScreen, alpha, blocks, clip, false);
+    }
+
+    /// Fits the children that carry a size fitter inside the group's rectangle.
+    void FitChildren(const Object& node, const Rect& ownRect)
+    {
+        for (int i = 0; i < node.ChildCount(); ++i) {
+            const Object& child = *node.Child(i);
+            if (!child.ActiveSelf() || child.IsDestroyed())
+                continue;
+            const Parts parts = PartsOf(child);
+            if (parts.fitter && parts.rect)
+                parts.fitter->Fit(*parts.rect, ownRect, m_Measure, m_PixelsPerUnit);
+        }
     }
 
     /// The point lies on the local rectangle as it is drawn.
@@ -192,7 +240,9 @@ private:
 
     Mode m_Mode;
     RenderDevice* m_Device;
+    RenderDevice* m_Measure;
     Vec2 m_Point;
+    float m_PixelsPerUnit = 1;
     Camera* m_Camera = nullptr;
     Graphic* m_Hit = nullptr;
     Camera* m_HitCamera = nullptr;
@@ -224,7 +274,12 @@ void UiSystem::Attach(Runtime& runtime)
             eventSystem->Process(m_Runtime->GetInput());
     });
     // The compositor outlives no frame of this service: both end with the runtime.
-    runtime.Service<Compositor>().AddCanvasPass([this](RenderDevice& device) { Draw(device); });
+    runtime.Service<Compositor>().AddLayerSource(*this);
+}
+
+RenderDevice* UiSystem::MeasuringDevice() const
+{
+    return m_Runtime ? m_Runtime->GetRenderDevice() : nullptr;
 }
 
 void UiSystem::Register(Canvas& canvas)
@@ -254,25 +309,48 @@ const std::vector<Canvas*>& UiSystem::DrawnCanvases()
         Canvas* canvas = handle.Get();
         if (!canvas->IsActiveAndEnabled() || !canvas->IsRootCanvas() || !canvas->IsDrawable())
             continue;
-        // Insertion keeps equal orders in registration order; there are few canvases.
+        // Insertion keeps equal keys in registration order; there are few canvases.
         auto at = m_DrawnCanvases.end();
-        while (at != m_DrawnCanvases.begin() && (*(at - 1))->GetSortingOrder() > canvas->GetSortingOrder())
+        while (at != m_DrawnCanvases.begin() && DrawsAfter(**(at - 1), *canvas))
             --at;
         m_DrawnCanvases.insert(at, canvas);
     }
     return m_DrawnCanvases;
 }
 
+void UiSystem::CollectLayers(std::vector<LayerSlot>& out)
+{
+    m_LayerCanvases.clear();
+    for (Canvas* canvas : DrawnCanvases()) {
+        const Camera* camera = canvas->WorldPassCamera();
+        out.push_back({camera, camera ? *canvas->GetWorldSortingOrder() : canvas->GetSortingOrder(), static_cast<int>(m_LayerCanvases.size())});
+        m_LayerCanvases.emplace_back(canvas);
+    }
+}
+
+void UiSystem::DrawLayer(int index, RenderDevice& device)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_LayerCanvases.size())
+        return;
+    // Held by handle: a canvas destroyed since it was collected is not drawn.
+    Canvas* canvas = m_LayerCanvases[static_cast<size_t>(index)].Get();
+    if (!canvas)
+        return;
+    Walker walker(Walker::Mode::Draw, &device, &device, {});
+    walker.WalkCanvas(*canvas);
+    walker.Finish();
+}
+
 void UiSystem::UpdateLayout()
 {
-    Walker walker(Walker::Mode::Layout, nullptr, {});
+    Walker walker(Walker::Mode::Layout, nullptr, MeasuringDevice(), {});
     for (Canvas* canvas : DrawnCanvases())
         walker.WalkCanvas(*canvas);
 }
 
 UiSystem::Hit UiSystem::Raycast(Vec2 screenPoint)
 {
-    Walker walker(Walker::Mode::Raycast, nullptr, screenPoint);
+    Walker walker(Walker::Mode::Raycast, nullptr, MeasuringDevice(), screenPoint);
     for (Canvas* canvas : DrawnCanvases())
         walker.WalkCanvas(*canvas);
     return {walker.HitGraphic(), walker.HitCamera()};
@@ -280,7 +358,7 @@ UiSystem::Hit UiSystem::Raycast(Vec2 screenPoint)
 
 void UiSystem::Draw(RenderDevice& device)
 {
-    Walker walker(Walker::Mode::Draw, &device, {});
+    Walker walker(Walker::Mode::Draw, &device, &device, {});
     for (Canvas* canvas : DrawnCanvases())
         walker.WalkCanvas(*canvas);
     walker.Finish();

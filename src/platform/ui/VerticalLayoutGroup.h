@@ -1,13 +1,13 @@
 #pragma once
 /// A layout group that places its children top to bottom.
 
-#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
 
 namespace Engine {
 
-class VerticalLayoutGroup : public LayoutGroup {
+class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
-    VerticalLayoutGroup() : LayoutGroup(RectTransform::Axis::Vertical) {}
+    VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(RectTransform::Axis::Vertical) {}
 };
 
 } // namespace Engine
