@@ -1,7 +1,8 @@
 // The key-value store opened on a damaged file: the input is written as the
 // store file in a private folder, which is opened, read, written and closed,
-// then opened again. Whatever the file held, the store opens; a value it read
-// is still there after the reopening, and so is a value committed to disk.
+// then opened again. Whatever the file held, the store opens on disk (kept
+// aside and replaced if need be); a value it read is still there after the
+// reopening, and so is the value it committed.
 
 #include <cstring>
 #include <memory>
@@ -49,19 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::Check(Fuzz::WriteFile(file, Fuzz::AsText(data, size)), "the input is written as the store file");
 
     Held before[std::size(GAME_KEYS)];
-    bool committed = false;
     {
         const std::unique_ptr<Engine::KeyValueStore> store = Engine::KeyValueStore::Open(file);
         for (std::size_t key = 0; key < std::size(GAME_KEYS); ++key)
             before[key] = Held::Of(*store, GAME_KEYS[key]);
+        // Only the file system (locks, permissions, a full disk) may leave
+        // a store in memory: whatever a file holds, it is used or replaced.
+        Fuzz::Check(store->IsDurable(), "a store file in a writable folder is used or replaced, never left for memory only");
         store->SetString(PROBE_KEY, PROBE_VALUE);
-        committed = store->Flush();
-        Fuzz::Check(committed == store->IsDurable(), "a durable store commits a new value");
+        Fuzz::Check(store->Flush(), "the store commits a new value");
     }
 
     const std::unique_ptr<Engine::KeyValueStore> reopened = Engine::KeyValueStore::Open(file);
-    if (!committed)
-        return 0;
     Fuzz::Check(reopened->GetString(PROBE_KEY) == PROBE_VALUE, "a committed value is there after reopening");
     for (std::size_t key = 0; key < std::size(GAME_KEYS); ++key)
         Fuzz::Check(Held::Of(*reopened, GAME_KEYS[key]) == before[key], "a value read at opening is there after reopening");
