@@ -1,7 +1,7 @@
 // The game's command line: the input is split into arguments at NUL bytes and
 // parsed as the program's own arguments. CLI11 explains a bad option on the
 // standard streams, which are muted here. A line that parses gives exit code
-// 0 and a usable frame count.
+// 0, a usable frame count and level number.
 
 #include <algorithm>
 #include <iostream>
@@ -58,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (options) {
         Fuzz::Check(exitCode == 0, "a command line that parses gives exit code 0");
         Fuzz::Check(options->frames >= 0, "the frame count is never negative");
+        Fuzz::Check(!options->level || *options->level > 0, "a level to open is a level number");
         Fuzz::Check(!options->screenshot || options->headless, "a screenshot implies headless");
     }
     return 0;

@@ -1,8 +1,9 @@
 // A level's manifest, read as the game reads "Levels/Level 1/level.json".
 // A manifest that the reader accepts (with at most MAX_LOADED_SPRITES
 // pictures) then gets a one-pixel picture for every file it names and is
-// loaded as the level template and copied, as the game screen does: the
-// level's objects must match its manifest.
+// loaded as the level template and copied, as the game screen does, with no
+// game screen around it: the board's parts and places must match the
+// manifest, and a frame must run.
 
 #include <set>
 #include <string>
@@ -10,6 +11,8 @@
 #include "FuzzSupport.h"
 #include "content/LevelLoader.h"
 #include "content/LevelManifest.h"
+#include "gameplay/HintController.h"
+#include "gameplay/LevelController.h"
 #include "platform/backend/RecordingRenderDevice.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -64,14 +67,16 @@ void LoadAndCheck(const std::filesystem::path& assets, const Content::LevelManif
     Fuzz::Check(levelTemplate != nullptr, "a manifest that reads, with all its pictures, loads");
 
     Engine::Object& level = runtime.Instantiate(*levelTemplate);
-    const auto* content = level.GetComponent<Content::LevelContent>();
-    Fuzz::Check(content != nullptr, "the level's root carries its content");
-    Fuzz::Check(content->m_LstSprites.size() == manifest.pieces.size(), "one sprite per piece");
-    Fuzz::Check(content->m_Parts.size() == manifest.parts.size(), "one part object per part");
-    for (std::size_t part = 0; part < manifest.parts.size(); ++part)
-        Fuzz::Check(content->m_Parts[part] && content->m_Parts[part]->ChildCount() == static_cast<int>(manifest.parts[part].pieces.size()),
+    const auto* board = level.GetComponent<LevelController>();
+    Fuzz::Check(board != nullptr, "the level's root carries its board");
+    Fuzz::Check(board->m_LstSprites.size() == manifest.pieces.size(), "one sprite per piece");
+    Fuzz::Check(board->m_LstHints.size() == manifest.parts.size(), "one part object per part");
+    for (std::size_t part = 0; part < manifest.parts.size(); ++part) {
+        const HintController* hint = board->m_LstHints[part].Get();
+        Fuzz::Check(hint && hint->GetObject().ChildCount() == static_cast<int>(manifest.parts[part].pieces.size()),
                     "one place per piece of the part");
-    Fuzz::Check(static_cast<bool>(content->m_BG) == manifest.background.has_value(), "a background object exactly when the level has one");
+    }
+    Fuzz::Check(static_cast<bool>(board->m_BG) == manifest.background.has_value(), "a background object exactly when the level has one");
     runtime.Step();
 }
 
