@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <charconv>
 #include <cstdlib>
 
 #include <CLI/CLI.hpp>
@@ -27,12 +28,34 @@ Ads::TestAdMode ChooseAdMode(const std::string& option)
     return Ads::TestAdMode::Test;
 }
 
+/// Accepts a whole number of 1 or more, written in decimal digits only.
+std::string CheckFrames(const std::string& text)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value < 1)
+        return FRAMES_MESSAGE;
+    return {};
+}
+
+/// Refuses a screenshot whose folder does not exist (it is never made).
+std::string CheckScreenshotFolder(const std::string& text)
+{
+    const std::filesystem::path folder = std::filesystem::path(text).parent_path();
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+        return "the folder " + folder.string() + " does not exist";
+    return {};
+}
+
 } // namespace
 
 std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode)
 {
     Options options;
-    CLI::App app{"Piecewise: build pictures piece by piece."};
+    CLI::App app{"Piecewise: build pictures piece by piece. Tap a picture in the library, drag its pieces from the list under the "
+                 "board onto the picture, and claim your coins when it is finished. Esc is the back key; closing the window quits."};
     std::string assets;
     std::string dataDir;
     std::string screenshot;
@@ -40,10 +63,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode)
     std::string events;
     app.add_option("--assets", assets, "Folder of the game's assets (default: $PIECEWISE_ASSETS, else 'assets' beside the program)")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--data-dir", dataDir, "Folder for saves and the log (default: $XDG_DATA_HOME/piecewise, else ~/.local/share/piecewise)");
-    app.add_flag("--headless", options.headless, "Run without a window, on a manual clock, for --frames frames");
-    app.add_option("--screenshot", screenshot, "Save the frame after --frames frames as PNG (implies --headless)");
-    app.add_option("--frames", options.frames, "Frames to run (headless: at 60 per second of game time; default 600)")->check(CLI::PositiveNumber);
+    app.add_option("--data-dir", dataDir,
+                   "Folder for saves and the log (default: $XDG_DATA_HOME/piecewise, else ~/.local/share/piecewise, else "
+                   "./piecewise-data)");
+    app.add_flag("--headless", options.headless, "Run without a window, on a manual clock of 60 frames per second");
     app.add_option("--preview", options.preview,
                    "Show a layout instead of the game: 'framework' (a main screen and a stacked screen), 'adverts' (a screen to try the "
                    "test adverts on), or one advert moment: 'interstitial', 'rewarded', 'popup', 'debugger'")
@@ -51,7 +74,19 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode)
     app.add_option("--ads", ads, "How the test adverts behave: test, no-fill, load-fail, display-fail or off (default: $PIECEWISE_ADS, else test)")
         ->check(CLI::IsMember(AD_MODE_NAMES));
     app.add_option("--events", events, "Where analytics and social events go: a file, or - for standard output (default: events.jsonl in the data folder)");
+
+    // Running and looking.
+    std::string renderer;
+    app.add_option("--screenshot", screenshot, "Save the frame after --frames frames as PNG, into a folder that exists (implies --headless)")
+        ->check(CLI::Validator(CheckScreenshotFolder, "FILE"));
+    app.add_option("--frames", options.frames,
+                   "Frames to run, 1 or more (default: in a window, until it is closed; headless, 600: 10 s of game time)")
+        ->check(CLI::Validator(CheckFrames, "N"));
     app.add_option("--seed", options.seed, "Seed of the game's random numbers (default: from the clock)");
+    app.add_option("--renderer", renderer,
+                   "What draws the window: software, or accelerated (OpenGL where the machine has it) (default: software on a machine "
+                   "without a graphics device, else accelerated; $SDL_RENDER_DRIVER names one of SDL's renderers instead)")
+        ->check(CLI::IsMember({"software", "accelerated"}));
     app.add_option("--level", options.level, "Open the game screen on this level straight after the start-up work")->check(CLI::PositiveNumber);
     app.add_flag("--debug-keys", options.debugKeys, "Take the debug keys in any build: 'C' completes the level on the game screen");
     try {
@@ -71,6 +106,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode)
         options.screenshot = screenshot;
         options.headless = true;
     }
+    if (renderer == "software")
+        options.renderer = RendererChoice::Software;
+    else if (renderer == "accelerated")
+        options.renderer = RendererChoice::Accelerated;
     exitCode = 0;
     return options;
 }

@@ -11,12 +11,25 @@
 
 namespace App {
 
+/// Frames a headless run lasts without --frames: 10 s of game time at 60 per second.
+inline constexpr int DEFAULT_HEADLESS_FRAMES = 600;
+
+/// Which renderer draws the window.
+enum class RendererChoice {
+    /// The software renderer on a machine without a graphics device, else SDL's first accelerated one.
+    Automatic,
+    /// SDL's CPU renderer: starts at once, needs no graphics driver.
+    Software,
+    /// SDL's first accelerated renderer (OpenGL and the like).
+    Accelerated,
+};
+
 struct Options {
     std::optional<std::filesystem::path> assets;
     std::optional<std::filesystem::path> dataDir;
     bool headless = false;
     std::optional<std::filesystem::path> screenshot;
-    /// Frames to run; 0 runs until the window closes (headless: a default length).
+    /// Frames to run; 0 runs until the window closes (headless: DEFAULT_HEADLESS_FRAMES).
     int frames = 0;
     /// A layout to show instead of the game: "framework" (the screen
     /// framework preview), "adverts" (a screen to try the test adverts on),
@@ -28,6 +41,9 @@ struct Options {
     /// Where analytics and social events go: a file, "-" for standard output;
     /// none: "events.jsonl" in the data folder.
     std::optional<std::string> events;
+
+    /// The window's renderer.
+    RendererChoice renderer = RendererChoice::Automatic;
     /// Open the game screen on this level straight after the start-up work.
     std::optional<int> level;
     /// Take the debug keys ("C" completes the level) in any build.
@@ -37,8 +53,12 @@ struct Options {
 /// Variable that chooses the advert mode when --ads is not given.
 inline constexpr const char* ADS_ENVIRONMENT_VARIABLE = "PIECEWISE_ADS";
 
+/// The message for a --frames value that is not a whole number of 1 or more.
+inline constexpr const char* FRAMES_MESSAGE = "must be a whole number of frames, 1 or more";
+
 /// Parses arguments. Returns the options, or nullopt with `exitCode` set when
-/// the program should stop at once (help shown, or a bad option explained).
+/// the program should stop at once (help shown, or a bad option explained on
+/// the error stream).
 std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode);
 
 } // namespace App

@@ -8,9 +8,9 @@ class Runtime;
 
 namespace App {
 
-/// Registers the game screen and what it needs (the screen manager's object,
-/// the level templates, a persistent audio manager), and on the first frame
-/// loads "Game" with the level number.
+/// Once the start-up screen has asked for the library, asks for "Game" with
+/// the level number instead; the one fade in between ends on the game screen.
+/// The game's content must be registered.
 void StartLevel(Engine::Runtime& runtime, int level);
 
 } // namespace App

@@ -28,7 +28,10 @@ void StartServices(Engine::Runtime& runtime, const Options& options)
     Ads::MediationSdk::Install(runtime, std::make_shared<Ads::DesktopMediationSdk>(runtime, options.ads));
     Ads::AppOpenAdSdk::Install(runtime, std::make_shared<Ads::DesktopAppOpenSdk>(runtime, options.ads));
     Engine::Log::InfoFormat("test adverts: {} mode", Ads::TestAdModeName(options.ads));
+}
 
+void AddPersistentServices(Engine::Runtime& runtime)
+{
     Content::RegisterManagerObjectTemplate(runtime);
     Content::RegisterPopupScene(runtime);
 

@@ -1,15 +1,18 @@
 /// The game's entry point: reads the command line, finds the asset and data
-/// folders, opens the window (or the offscreen picture) and sound, and runs.
+/// folders, opens the window (or the offscreen picture) and sound, registers
+/// the game's scenes and starts at "Main".
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include "app/AdvertPreview.h"
 #include "app/CommandLine.h"
 #include "app/LevelLauncher.h"
-#include "app/RuntimeDemo.h"
+#include "app/Renderer.h"
 #include "app/Services.h"
 #include "content/FrameworkPreview.h"
+#include "content/GameContent.h"
 #include "gameplay/GameplaySettings.h"
 #include "platform/backend/SdlBackend.h"
 #include "platform/backend/SdlMixerOutput.h"
@@ -21,9 +24,6 @@
 
 namespace {
 
-/// Headless runs without --frames last this long: the whole demo at 60 fps.
-constexpr int DEFAULT_HEADLESS_FRAMES = 600;
-
 std::filesystem::path ExecutableFolder(const char* argv0)
 {
     std::error_code error;
@@ -31,6 +31,21 @@ std::filesystem::path ExecutableFolder(const char* argv0)
     if (!error)
         return self.parent_path();
     return std::filesystem::absolute(argv0).parent_path();
+}
+
+/// Tells the player why the game cannot run, on the error stream and in the log file.
+int Refuse(const std::string& message)
+{
+    std::fprintf(stderr, "piecewise: %s\n", message.c_str());
+    Engine::Log::Detail(message);
+    return 1;
+}
+
+/// The baked game is there: at least the first level and the interface art.
+bool HasGameAssets(const std::filesystem::path& assetRoot)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(assetRoot / "Levels" / "Level 1", error) && std::filesystem::is_directory(assetRoot / "UI", error);
 }
 
 } // namespace
@@ -44,23 +59,31 @@ int main(int argc, char** argv)
 
     const std::filesystem::path dataFolder = Engine::ResolveDataFolder(options->dataDir);
     Engine::Log::OpenFile(dataFolder);
+    const std::filesystem::path assetRoot = Engine::ResolveAssetRoot(options->assets, ExecutableFolder(argv[0]));
+    if (options->preview.empty() && !HasGameAssets(assetRoot))
+        return Refuse("no game assets in " + assetRoot.string() + "; build the game (cmake --build --preset release) or name them with --assets");
 
+    if (!options->headless)
+        App::ChooseRenderer(options->renderer);
     Engine::BackendOptions backendOptions;
     backendOptions.headless = options->headless;
-    backendOptions.frames = options->frames ? options->frames : (options->headless ? DEFAULT_HEADLESS_FRAMES : 0);
+    backendOptions.frames = options->frames ? options->frames : (options->headless ? App::DEFAULT_HEADLESS_FRAMES : 0);
     if (options->screenshot)
         backendOptions.screenshotFile = *options->screenshot;
-    std::unique_ptr<Engine::SdlBackend> backend = Engine::SdlBackend::Create(backendOptions);
+    Engine::BackendFailure failure = Engine::BackendFailure::None;
+    std::unique_ptr<Engine::SdlBackend> backend = Engine::SdlBackend::Create(backendOptions, &failure);
     if (!backend) {
-        Engine::Log::Error(options->headless ? "cannot start the offscreen renderer" : "cannot open a window; try --headless");
-        return 1;
+        if (failure == Engine::BackendFailure::NoDisplay)
+            return Refuse("no display found; use --headless");
+        return Refuse(options->headless ? "cannot start the offscreen renderer; see piecewise.log in " + dataFolder.string()
+                                        : "cannot open a window; see piecewise.log in " + dataFolder.string());
     }
 
     // The backend paces the clock: whole frames headless, real time in a window.
     Engine::ManualClock clock;
     Engine::RuntimeOptions runtimeOptions;
     runtimeOptions.clock = &clock;
-    runtimeOptions.assetRoot = Engine::ResolveAssetRoot(options->assets, ExecutableFolder(argv[0]));
+    runtimeOptions.assetRoot = assetRoot;
     runtimeOptions.dataFolder = dataFolder;
     runtimeOptions.randomSeed = options->seed ? options->seed
                                               : static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -74,14 +97,16 @@ int main(int argc, char** argv)
         GameplaySettings::Of(runtime).debugKeys = true;
     if (options->preview == "framework") {
         Content::RegisterFrameworkPreview(runtime);
+    } else if (!options->preview.empty()) {
+        App::StartServices(runtime, *options);
+        App::AddPersistentServices(runtime);
+        App::StartAdvertPreview(runtime, App::AdvertMomentNamed(options->preview));
     } else {
         App::StartServices(runtime, *options);
+        Content::RegisterGameContent(runtime);
+        runtime.Scenes().LoadScene(Content::FIRST_SCENE_NAME, Engine::LoadSceneMode::Single);
         if (options->level)
             App::StartLevel(runtime, *options->level);
-        else if (options->preview.empty())
-            App::StartRuntimeDemo(runtime);
-        else
-            App::StartAdvertPreview(runtime, App::AdvertMomentNamed(options->preview));
     }
     return backend->Run(runtime, &clock);
 }

@@ -23,9 +23,16 @@ namespace Content {
 /// Colours of the palette.
 namespace Palette {
 inline constexpr Engine::Color INK{0x3d / 255.0f, 0x35 / 255.0f, 0x53 / 255.0f, 1};
+inline constexpr Engine::Color INK_DEEP{0x2a / 255.0f, 0x25 / 255.0f, 0x40 / 255.0f, 1};
 inline constexpr Engine::Color PAPER{0xff / 255.0f, 0xf4 / 255.0f, 0xdc / 255.0f, 1};
 inline constexpr Engine::Color CARD{1, 1, 1, 1};
+inline constexpr Engine::Color SUN{1, 0xd1 / 255.0f, 0x66 / 255.0f, 1};
+inline constexpr Engine::Color CORAL{0xf4 / 255.0f, 0x77 / 255.0f, 0x5f / 255.0f, 1};
+inline constexpr Engine::Color LEAF{0x7c / 255.0f, 0xc9 / 255.0f, 0x6a / 255.0f, 1};
+inline constexpr Engine::Color LILAC{0xb3 / 255.0f, 0x9d / 255.0f, 0xdb / 255.0f, 1};
 inline constexpr Engine::Color WHITE{1, 1, 1, 1};
+/// Fully see-through (a picture slot before it has a picture).
+inline constexpr Engine::Color CLEAR{1, 1, 1, 0};
 } // namespace Palette
 
 /// Text sizes in canvas units.

@@ -19,17 +19,21 @@ constexpr int BACKGROUND_CAMERA_DEPTH = -100;
 constexpr int UI_CAMERA_DEPTH = 100;
 /// Half the reference height: one interface unit per pixel at 720 x 1280.
 constexpr float UI_CAMERA_SIZE = 640;
+/// The paper of the screens: switches between main screens fade through it,
+/// and it shows wherever no screen draws.
+constexpr Engine::Color PAPER{1, 0xf4 / 255.0f, 0xdc / 255.0f, 1};
 
 std::unique_ptr<Engine::Object> BuildManagerObject()
 {
     auto root = std::make_unique<Engine::Object>(MANAGER_OBJECT_TEMPLATE_PATH);
     auto& managerObject = root->AddComponent<Orvel::View::ManagerObject>();
+    managerObject.m_ShieldColor = PAPER;
 
     // Clears the display where no screen draws; draws nothing itself.
     auto background = std::make_unique<Engine::Object>("BgCamera");
     auto& backgroundCamera = background->AddComponent<Engine::Camera>();
     backgroundCamera.m_ClearFlags = Engine::Camera::ClearFlags::SolidColor;
-    backgroundCamera.m_BackgroundColor = {0, 0, 0, 1};
+    backgroundCamera.m_BackgroundColor = PAPER;
     backgroundCamera.m_CullingMask = 0;
     backgroundCamera.m_Depth = BACKGROUND_CAMERA_DEPTH;
 

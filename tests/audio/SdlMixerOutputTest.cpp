@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -105,6 +107,47 @@ TEST(SdlMixerOutputTest, ClipsLoadAndPlayThroughTheMixer)
     manager.PlaySfx("Click", 1.0f, true, false);
     mixer.Close();
     EXPECT_FALSE(ManagerWorld::Bgm().IsPlaying());
+}
+
+TEST(SdlMixerOutputTest, LongMusicStreamsFromItsFileInsteadOfBeingDecoded)
+{
+    DummyMixer mixer;
+    ASSERT_TRUE(mixer.IsOpen()) << Mix_GetError();
+    ManagerWorld audio;
+    Engine::AudioSystem::Of(audio.Runtime()).SetOutput(std::make_unique<Engine::SdlMixerOutput>());
+    // Sixteen seconds of 44.1 kHz 16-bit sound: about 1.4 MB, past the streaming size.
+    ASSERT_GT(std::filesystem::file_size(audio.AddClip("Sounds/Bgm/bgm", 16.0)), Engine::SdlMixerOutput::STREAM_FROM_BYTES);
+    audio.AddClip("Sounds/Bgm/calm", 1.0);
+    audio.Runtime().Application().masterVolume = 0.5f;
+    Engine::Log::Capture log;
+    AudioManager& manager = audio.Start();
+
+    manager.PlayBgm("bgm", 1.0f);
+    EXPECT_NEAR(ManagerWorld::Bgm().GetClip()->Length(), 16.0, 1e-3) << "its length comes from the file's header";
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_TRUE(PlayingChannels().empty()) << "no channel holds it decoded";
+    EXPECT_TRUE(ManagerWorld::Bgm().IsPlaying());
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+
+    manager.pauseBgm(true);
+    EXPECT_TRUE(Mix_PausedMusic());
+    EXPECT_FALSE(ManagerWorld::Bgm().IsPlaying());
+    manager.pauseBgm(false);
+    EXPECT_TRUE(ManagerWorld::Bgm().IsPlaying());
+    audio.Runtime().Application().masterVolume = 0.25f;
+    audio.World().Step();
+    EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+
+    manager.PlayBgm("calm", 1.0f);
+    EXPECT_FALSE(Mix_PlayingMusic()) << "a short clip plays on the source's channel; the stream stops";
+    EXPECT_EQ(PlayingChannels().size(), 1u);
+    manager.PlayBgm("bgm", 1.0f);
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_TRUE(PlayingChannels().empty());
+    manager.StopBgm(true);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_FALSE(ManagerWorld::Bgm().IsPlaying());
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST(SdlMixerOutputTest, ClosedMixerStaysSilentWithOneLine)

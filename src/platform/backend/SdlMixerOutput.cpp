@@ -91,12 +91,46 @@ std::unique_ptr<MixerSamples::Pitched> MixerSamples::Resample(int pitchThousandt
     return pitched;
 }
 
+/// A long sound that is read from its file while it plays; decoded whole
+/// only if it is played as a one-shot.
+class StreamedSamples final : public AudioSamples {
+public:
+    StreamedSamples(std::filesystem::path file, float lengthSeconds) : AudioSamples(lengthSeconds), m_File(std::move(file)) {}
+
+    const std::filesystem::path& File() const { return m_File; }
+    /// The whole sound decoded (made on first use), or nullptr after a log line.
+    MixerSamples* Decoded();
+
+private:
+    std::filesystem::path m_File;
+    std::unique_ptr<MixerSamples> m_Decoded;
+    bool m_Failed = false;
+};
+
+MixerSamples* StreamedSamples::Decoded()
+{
+    if (!m_Decoded && !m_Failed) {
+        if (Mix_Chunk* chunk = Mix_LoadWAV(m_File.string().c_str()))
+            m_Decoded = std::make_unique<MixerSamples>(chunk, LengthSeconds());
+        else
+            Log::ErrorFormat("cannot read sound file {}: {}", m_File.string(), Mix_GetError());
+        m_Failed = !m_Decoded;
+    }
+    return m_Decoded.get();
+}
+
 } // namespace
+
+void SdlMixerOutput::MusicCloser::operator()(Mix_Music* music) const
+{
+    Mix_FreeMusic(music);
+}
 
 SdlMixerOutput::~SdlMixerOutput()
 {
     if (!MixerOpen())
         return;
+    HaltMusic();
     for (size_t i = 0; i < m_Channels.size(); ++i)
         if (m_Channels[i].samples)
             Mix_HaltChannel(static_cast<int>(i));
@@ -186,6 +220,8 @@ void SdlMixerOutput::Start(int channel, SourceId source, const AudioPlayRequest&
 {
     // Samples decoded while the mixer was closed have nothing to play.
     auto* samples = dynamic_cast<MixerSamples*>(request.samples.get());
+    if (auto* streamed = dynamic_cast<StreamedSamples*>(request.samples.get()))
+        samples = streamed->Decoded();
     if (!samples)
         return;
     Mix_Chunk* chunk = samples->ForPitch(std::clamp(request.pitch, MIN_PITCH, MAX_PITCH));
@@ -203,11 +239,51 @@ void SdlMixerOutput::Start(int channel, SourceId source, const AudioPlayRequest&
     }
 }
 
+void SdlMixerOutput::StartMusic(SourceId source, const AudioPlayRequest& request)
+{
+    auto* streamed = static_cast<StreamedSamples*>(request.samples.get());
+    HaltMusic();
+    m_Music.reset(Mix_LoadMUS(streamed->File().string().c_str()));
+    if (!m_Music) {
+        Log::ErrorFormat("cannot play sound {}: {}", request.clipName, Mix_GetError());
+        return;
+    }
+    m_MusicSource = source;
+    m_MusicSamples = request.samples;
+    ApplyMusicVolume();
+    if (Mix_PlayMusic(m_Music.get(), request.loop ? -1 : 1) < 0) {
+        Log::ErrorFormat("cannot play sound {}: {}", request.clipName, Mix_GetError());
+        HaltMusic();
+    }
+}
+
+void SdlMixerOutput::ApplyMusicVolume()
+{
+    auto source = m_Sources.find(m_MusicSource);
+    const float sourceVolume = source == m_Sources.end() ? 0.0f : source->second.volume;
+    const float loudness = std::clamp(m_MasterVolume * sourceVolume, 0.0f, 1.0f);
+    Mix_VolumeMusic(static_cast<int>(std::lround(loudness * MIX_MAX_VOLUME)));
+}
+
+void SdlMixerOutput::HaltMusic()
+{
+    if (m_Music)
+        Mix_HaltMusic();
+    m_Music.reset();
+    m_MusicSamples.reset();
+    m_MusicSource = 0;
+}
+
 std::shared_ptr<AudioSamples> SdlMixerOutput::Decode(const std::filesystem::path& file)
 {
-    if (!Ready()) {
+    std::error_code sizeError;
+    const std::uintmax_t bytes = std::filesystem::file_size(file, sizeError);
+    if (!Ready() || (!sizeError && bytes > STREAM_FROM_BYTES)) {
         std::string error;
-        return std::make_shared<AudioSamples>(ReadWaveLengthSeconds(file, error).value_or(0.0f));
+        const float length = ReadWaveLengthSeconds(file, error).value_or(0.0f);
+        if (!MixerOpen())
+            return std::make_shared<AudioSamples>(length);
+        return std::make_shared<StreamedSamples>(file, length);
     }
     Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
     if (!chunk) {
@@ -252,6 +328,8 @@ void SdlMixerOutput::SetSourceVolume(SourceId source, float volume)
     for (size_t i = 0; i < m_Channels.size(); ++i)
         if (m_Channels[i].source == source)
             ApplyVolume(static_cast<int>(i));
+    if (source == m_MusicSource)
+        ApplyMusicVolume();
 }
 
 void SdlMixerOutput::Play(SourceId source, const AudioPlayRequest& request)
@@ -260,6 +338,15 @@ void SdlMixerOutput::Play(SourceId source, const AudioPlayRequest& request)
     if (found == m_Sources.end() || !request.samples || !Ready())
         return;
     const int channel = DedicatedChannel(source, found->second);
+    if (dynamic_cast<StreamedSamples*>(request.samples.get())) {
+        // The source's own clip is now the stream: what its channel played stops.
+        if (channel >= 0 && m_Channels[static_cast<size_t>(channel)].source == source)
+            Halt(channel);
+        StartMusic(source, request);
+        return;
+    }
+    if (source == m_MusicSource)
+        HaltMusic();
     if (channel >= 0)
         Start(channel, source, request, 1.0f, request.loop);
 }
@@ -277,6 +364,8 @@ void SdlMixerOutput::Stop(SourceId source)
 {
     if (!MixerOpen())
         return;
+    if (source == m_MusicSource)
+        HaltMusic();
     for (size_t i = 0; i < m_Channels.size(); ++i)
         if (m_Channels[i].source == source)
             Halt(static_cast<int>(i));
@@ -286,6 +375,8 @@ void SdlMixerOutput::Pause(SourceId source)
 {
     if (!MixerOpen())
         return;
+    if (source == m_MusicSource && Mix_PlayingMusic())
+        Mix_PauseMusic();
     for (size_t i = 0; i < m_Channels.size(); ++i)
         if (m_Channels[i].source == source && Mix_Playing(static_cast<int>(i)))
             Mix_Pause(static_cast<int>(i));
@@ -295,6 +386,8 @@ void SdlMixerOutput::UnPause(SourceId source)
 {
     if (!MixerOpen())
         return;
+    if (source == m_MusicSource && Mix_PausedMusic())
+        Mix_ResumeMusic();
     for (size_t i = 0; i < m_Channels.size(); ++i)
         if (m_Channels[i].source == source && Mix_Paused(static_cast<int>(i)))
             Mix_Resume(static_cast<int>(i));
@@ -303,7 +396,11 @@ void SdlMixerOutput::UnPause(SourceId source)
 bool SdlMixerOutput::IsPlaying(SourceId source) const
 {
     auto found = m_Sources.find(source);
-    if (found == m_Sources.end() || found->second.channel < 0 || !MixerOpen())
+    if (found == m_Sources.end() || !MixerOpen())
+        return false;
+    if (source == m_MusicSource)
+        return Mix_PlayingMusic() && !Mix_PausedMusic();
+    if (found->second.channel < 0)
         return false;
     const int channel = found->second.channel;
     return m_Channels[static_cast<size_t>(channel)].source == source && Mix_Playing(channel) && !Mix_Paused(channel);
@@ -314,6 +411,8 @@ void SdlMixerOutput::SetMasterVolume(float volume)
     m_MasterVolume = volume;
     if (!MixerOpen())
         return;
+    if (m_MusicSource != 0)
+        ApplyMusicVolume();
     for (size_t i = 0; i < m_Channels.size(); ++i)
         if (m_Channels[i].source != 0)
             ApplyVolume(static_cast<int>(i));

@@ -6,7 +6,11 @@
 /// they are loaded again).
 ///
 /// Each source's own clip plays on a mixer channel dedicated to that source
-/// (looping there when asked); one-shots take any other free channel. Pitch
+/// (looping there when asked); one-shots take any other free channel. A file
+/// larger than STREAM_FROM_BYTES (the music) is not decoded whole: as a
+/// source's own clip it streams from its file through the mixer's one music
+/// stream, at normal pitch (a second streamed clip takes the stream over);
+/// played as a one-shot it is decoded then. Pitch
 /// resamples the decoded chunk when a sound starts, kept per pitch with the
 /// clip's samples. Loudness (master × source volume × one-shot scale, clamped
 /// to 0..1) is the channel volume on the mixer's 0..128 scale.
@@ -20,6 +24,8 @@
 
 #include "platform/engine/AudioOutput.h"
 
+struct _Mix_Music;
+
 namespace Engine {
 
 class SdlMixerOutput final : public AudioOutput {
@@ -28,6 +34,8 @@ public:
     static constexpr int CHANNEL_COUNT = 32;
     /// Most channels ever used; past that the oldest one-shot makes way.
     static constexpr int MAXIMUM_CHANNEL_COUNT = 128;
+    /// Sound files of more than this many bytes stream instead of being decoded whole.
+    static constexpr std::uintmax_t STREAM_FROM_BYTES = 1024 * 1024;
 
     SdlMixerOutput() = default;
     /// Stops every sound this output started.
@@ -74,8 +82,21 @@ private:
     void Start(int channel, SourceId source, const AudioPlayRequest& request, float volumeScale, bool loop);
     void ApplyVolume(int channel);
     void Halt(int channel);
+    /// Streams a source's own clip through the music stream.
+    void StartMusic(SourceId source, const AudioPlayRequest& request);
+    void ApplyMusicVolume();
+    /// Stops the music stream and lets its file go.
+    void HaltMusic();
 
     std::vector<Channel> m_Channels;
+    /// The source whose own clip streams through the music stream (0: none),
+    /// and the stream, freed when it stops or is replaced.
+    SourceId m_MusicSource = 0;
+    std::shared_ptr<AudioSamples> m_MusicSamples;
+    struct MusicCloser {
+        void operator()(::_Mix_Music* music) const;
+    };
+    std::unique_ptr<::_Mix_Music, MusicCloser> m_Music;
     std::map<SourceId, Source> m_Sources;
     SourceId m_NextSource = 1;
     float m_MasterVolume = 1;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <optional>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -17,8 +20,10 @@ namespace Engine {
 namespace {
 
 /// Dissolved copies kept per texture: enough for a few renderers that show
-/// one texture at different dissolve values in the same frame.
+/// one texture at different dissolve values in the same frame, within a
+/// budget of pixels, so that a full-screen picture keeps one copy only.
 constexpr size_t DISSOLVE_VARIANTS = 4;
+constexpr long long DISSOLVE_VARIANT_PIXELS = 512 * 512;
 /// Tile blocks kept per texture: one per tile size shown at once.
 constexpr size_t TILE_BLOCKS = 2;
 /// Edge of a tile block in pixels: a full screen of tiles is a few dozen copies.
@@ -28,6 +33,17 @@ constexpr int MIN_TILE_PIXELS = 2;
 /// Dissolve values closer than this share a copy.
 constexpr float DISSOLVE_STEPS = 4096;
 constexpr int MAX_FONT_PIXELS = 1024;
+/// Pictures larger than this on an edge are decoded at once (and refused by SDL when too large).
+constexpr std::uint32_t MAX_LAZY_EDGE = 16384;
+/// Every this many frames, pictures read from files that have not been drawn
+/// for UNSHOWN_RELEASE_FRAMES let their decoded pixels go.
+constexpr std::int64_t UNSHOWN_SWEEP_FRAMES = 30;
+constexpr std::int64_t UNSHOWN_RELEASE_FRAMES = 120;
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
 /// The size a font file is first opened at to see whether it is a font.
 constexpr int PROBE_SIZE = 16;
 
@@ -44,6 +60,26 @@ SDL_Rect Snapped(const SDL_FRect& rect)
     const long top = std::lround(rect.y);
     return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(std::lround(rect.x + rect.w) - left),
             static_cast<int>(std::lround(rect.y + rect.h) - top)};
+}
+
+/// Width and height from a PNG file's header, or none when the file is not a
+/// PNG that says them (it is then decoded at once, which reports why).
+std::optional<PixelSize> ReadPngSize(const std::filesystem::path& file)
+{
+    static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header) || std::memcmp(header, SIGNATURE, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    auto number = [&header](int at) {
+        return (static_cast<std::uint32_t>(header[at]) << 24) | (static_cast<std::uint32_t>(header[at + 1]) << 16)
+               | (static_cast<std::uint32_t>(header[at + 2]) << 8) | static_cast<std::uint32_t>(header[at + 3]);
+    };
+    const std::uint32_t width = number(16);
+    const std::uint32_t height = number(20);
+    if (width == 0 || height == 0 || width > MAX_LAZY_EDGE || height > MAX_LAZY_EDGE)
+        return std::nullopt;
+    return PixelSize{static_cast<int>(width), static_cast<int>(height)};
 }
 
 /// Copies a surface's pixels into ARGB8888, rows from the top; empty on failure.
@@ -66,33 +102,61 @@ std::vector<std::uint32_t> ArgbPixelsOf(SDL_Surface* source)
 } // namespace
 
 /// A texture of this device: the SDL texture, a CPU copy of its pixels for the
-/// dissolve, and the dissolved copies made so far.
+/// dissolve and for tiling, and the dissolved copies made so far. A texture
+/// read from a file is decoded when it is first drawn and keeps no copy of its
+/// pixels: it reads the file again when a dissolve or a tiling needs them, and
+/// lets them go, with its dissolved copies, once it is drawn whole again. The
+/// device lets the decoded picture itself go when it has not been drawn for
+/// a while (Unshown), to decode it again should it be shown again.
 class SdlRenderDevice::SdlTexture final : public Texture {
 public:
-    SdlTexture(std::shared_ptr<SdlContext> context, SDL_Texture* texture, int width, int height, std::string name, std::vector<std::uint32_t> argb)
+    SdlTexture(std::shared_ptr<SdlContext> context, SDL_Texture* texture, int width, int height, std::string name, std::vector<std::uint32_t> argb,
+               std::filesystem::path file)
         : Texture(width, height, std::move(name))
         , m_Context(std::move(context))
         , m_Texture(texture)
-        , m_Pixels(std::move(argb))
+        , m_Pixels(file.empty() ? std::move(argb) : std::vector<std::uint32_t>())
+        , m_File(std::move(file))
     {
     }
     ~SdlTexture() override
     {
-        for (const Variant& variant : m_Variants)
-            SDL_DestroyTexture(variant.texture);
+        DestroyVariants();
         for (const Tiled& tiled : m_Tiled)
             SDL_DestroyTexture(tiled.texture);
-        SDL_DestroyTexture(m_Texture);
+        if (m_Texture)
+            SDL_DestroyTexture(m_Texture);
     }
     SdlTexture(const SdlTexture&) = delete;
     SdlTexture& operator=(const SdlTexture&) = delete;
 
-    SDL_Texture* Handle() const { return m_Texture; }
+    /// The SDL texture, decoded from the file first if need be; nullptr when that fails.
+    SDL_Texture* Handle(std::int64_t frame = 0) const
+    {
+        m_LastDrawn = frame;
+        if (!m_Texture && !m_File.empty() && !m_DecodeFailed)
+            Decode();
+        return m_Texture;
+    }
+    /// Read from a file, decoded now, and not drawn since `frame`: frees the decoded picture.
+    void ReleaseIfUnshownSince(std::int64_t frame) const
+    {
+        if (m_File.empty() || !m_Texture || m_LastDrawn >= frame)
+            return;
+        DestroyVariants();
+        for (const Tiled& tiled : m_Tiled)
+            SDL_DestroyTexture(tiled.texture);
+        m_Tiled.clear();
+        SDL_DestroyTexture(m_Texture);
+        m_Texture = nullptr;
+        ReleaseFilePixels();
+    }
 
     /// The texture dissolved to the value (0 < dissolve < 1), remade only when
     /// no kept copy shows that value.
     SDL_Texture* Dissolved(float dissolve, std::int64_t frame) const
     {
+        m_LastDrawn = frame;
         const int key = static_cast<int>(std::lround(dissolve * DISSOLVE_STEPS));
         for (Variant& variant : m_Variants)
             if (variant.key == key) {
@@ -102,7 +166,9 @@ public:
         if (m_Noise.empty())
             m_Noise = MakeDissolveNoise(Width(), Height());
         Variant* slot = nullptr;
-        if (m_Variants.size() < DISSOLVE_VARIANTS) {
+        const long long area = static_cast<long long>(Width()) * Height();
+        const size_t allowed = std::clamp<size_t>(static_cast<size_t>(DISSOLVE_VARIANT_PIXELS / std::max(1LL, area)), 1, DISSOLVE_VARIANTS);
+        if (m_Variants.size() < allowed) {
             SDL_Texture* texture = SDL_CreateTexture(m_Context->Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Width(), Height());
             if (!texture)
                 return m_Texture;
@@ -114,13 +180,25 @@ public:
             slot->key = key;
             slot->lastUsed = frame;
         }
+        const std::vector<std::uint32_t>& source = Pixels();
         void* pixels = nullptr;
         int pitch = 0;
-        if (SDL_LockTexture(slot->texture, nullptr, &pixels, &pitch) == 0) {
-            ApplyDissolve(m_Pixels, m_Noise, Width(), Height(), DissolveCoverage(dissolve), static_cast<std::uint32_t*>(pixels), pitch / 4);
+        if (!source.empty() && SDL_LockTexture(slot->texture, nullptr, &pixels, &pitch) == 0) {
+            ApplyDissolve(source, m_Noise, Width(), Height(), DissolveCoverage(dissolve), static_cast<std::uint32_t*>(pixels), pitch / 4);
             SDL_UnlockTexture(slot->texture);
         }
         return slot->texture;
+    }
+
+    /// The texture as it is, for a quad drawn whole: what a finished dissolve
+    /// kept is let go (it is made again should the texture dissolve again).
+    SDL_Texture* Whole(std::int64_t frame) const
+    {
+        if (!m_Variants.empty()) {
+            DestroyVariants();
+            ReleaseFilePixels();
+        }
+        return Handle(frame);
     }
 
     /// A region of this texture tiled at a size on screen, made once.
@@ -138,12 +216,14 @@ public:
     /// the given tile size, made on first use; nullptr when it cannot be made.
     const Tiled* TiledBlock(const PixelRect& source, int tileWidth, int tileHeight, std::int64_t frame) const
     {
+        m_LastDrawn = frame;
         for (Tiled& tiled : m_Tiled)
             if (tiled.source == source && tiled.tileWidth == tileWidth && tiled.tileHeight == tileHeight) {
                 tiled.lastUsed = frame;
                 return &tiled;
             }
-        const TileBlock block = MakeTileBlock(m_Pixels, Width(), Height(), source, tileWidth, tileHeight, TILE_BLOCK_EDGE);
+        const TileBlock block = MakeTileBlock(Pixels(), Width(), Height(), source, tileWidth, tileHeight, TILE_BLOCK_EDGE);
+        ReleaseFilePixels();
         if (block.argb.empty())
             return nullptr;
         SDL_Texture* texture = SDL_CreateTexture(m_Context->Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, block.width, block.height);
@@ -167,9 +247,62 @@ private:
         std::int64_t lastUsed;
     };
 
+    /// The pixels (ARGB8888, rows from the top), read from the file again
+    /// when the texture came from one; empty when that fails.
+    const std::vector<std::uint32_t>& Pixels() const
+    {
+        if (m_Pixels.empty() && !m_File.empty()) {
+            if (SDL_Surface* image = IMG_Load(m_File.string().c_str())) {
+                if (image->w == Width() && image->h == Height())
+                    m_Pixels = ArgbPixelsOf(image);
+                SDL_FreeSurface(image);
+            }
+            if (m_Pixels.empty())
+                Log::ErrorFormat("cannot read the image {} again to dissolve or tile it", m_File.string());
+        }
+        return m_Pixels;
+    }
+    void ReleaseFilePixels() const
+    {
+        if (!m_File.empty()) {
+            m_Pixels.clear();
+            m_Pixels.shrink_to_fit();
+        }
+    }
+    void DestroyVariants() const
+    {
+        for (const Variant& variant : m_Variants)
+            SDL_DestroyTexture(variant.texture);
+        m_Variants.clear();
+        m_Noise.clear();
+        m_Noise.shrink_to_fit();
+    }
+    /// Makes the SDL texture from the file; a file that fails is reported once and then left alone.
+    void Decode() const
+    {
+        const std::vector<std::uint32_t>& pixels = Pixels();
+        if (!pixels.empty())
+            m_Texture = SDL_CreateTexture(m_Context->Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, Width(), Height());
+        if (m_Texture) {
+            SDL_UpdateTexture(m_Texture, nullptr, pixels.data(), Width() * 4);
+            SDL_SetTextureBlendMode(m_Texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(m_Texture, SDL_ScaleModeLinear);
+        } else {
+            m_DecodeFailed = true;
+            if (!pixels.empty())
+                Log::ErrorFormat("cannot make the texture {} ({} x {}): {}", Name(), Width(), Height(), SDL_GetError());
+        }
+        ReleaseFilePixels();
+    }
+
     std::shared_ptr<SdlContext> m_Context;
-    SDL_Texture* m_Texture;
-    std::vector<std::uint32_t> m_Pixels;
+    /// Made at once for pixels given and text, at the first draw for a file.
+    mutable SDL_Texture* m_Texture;
+    mutable std::vector<std::uint32_t> m_Pixels;
+    /// The file the texture was read from; empty for pixels given or text.
+    std::filesystem::path m_File;
+    mutable std::int64_t m_LastDrawn = 0;
+    mutable bool m_DecodeFailed = false;
     mutable std::vector<std::uint8_t> m_Noise;
     mutable std::vector<Variant> m_Variants;
     mutable std::vector<Tiled> m_Tiled;
@@ -318,7 +451,7 @@ SDL_Texture* SdlRenderDevice::WhitePixel()
     if (!m_WhitePixel)
         m_WhitePixel = MakeTexture(1, 1, {0xffffffffu}, "White");
     auto* texture = static_cast<const SdlTexture*>(m_WhitePixel.get());
-    return texture ? texture->Handle() : nullptr;
+    return texture ? texture->Handle(m_FrameNumber) : nullptr;
 }
 
 void SdlRenderDevice::Draw(const DrawQuad& quad)
@@ -348,7 +481,7 @@ void SdlRenderDevice::Draw(const DrawQuad& quad)
             DrawTiled(quad, *texture, {source.x, source.y, source.w, source.h});
             return;
         }
-        handle = quad.dissolve >= 1 ? texture->Handle() : texture->Dissolved(quad.dissolve, m_FrameNumber);
+        handle = quad.dissolve >= 1 ? texture->Whole(m_FrameNumber) : texture->Dissolved(quad.dissolve, m_FrameNumber);
     } else if (straight) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, ToByte(quad.color.r), ToByte(quad.color.g), ToByte(quad.color.b), ToByte(quad.color.a));
@@ -431,6 +564,17 @@ void SdlRenderDevice::EndFrame()
             m_KeptFrame.clear();
     }
     SDL_RenderPresent(renderer);
+    ReleaseUnshownTextures();
+}
+
+void SdlRenderDevice::ReleaseUnshownTextures()
+{
+    if (m_FrameNumber % UNSHOWN_SWEEP_FRAMES != 0)
+        return;
+    std::erase_if(m_FileTextures, [](const std::weak_ptr<SdlTexture>& texture) { return texture.expired(); });
+    for (const std::weak_ptr<SdlTexture>& weak : m_FileTextures)
+        if (std::shared_ptr<SdlTexture> texture = weak.lock())
+            texture->ReleaseIfUnshownSince(m_FrameNumber - UNSHOWN_RELEASE_FRAMES);
 }
 
 std::vector<std::uint32_t> SdlRenderDevice::ReadPixels() const
@@ -474,7 +618,8 @@ std::filesystem::path SdlRenderDevice::FontFile(bool bold)
     return m_Fonts->Resolve(bold);
 }
 
-std::shared_ptr<Texture> SdlRenderDevice::MakeTexture(int width, int height, std::vector<std::uint32_t> argbPixels, std::string name)
+std::shared_ptr<Texture> SdlRenderDevice::MakeTexture(int width, int height, std::vector<std::uint32_t> argbPixels, std::string name,
+                                                      std::filesystem::path file)
 {
     SDL_Texture* texture = SDL_CreateTexture(m_Context->Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) {
@@ -484,11 +629,17 @@ std::shared_ptr<Texture> SdlRenderDevice::MakeTexture(int width, int height, std
     SDL_UpdateTexture(texture, nullptr, argbPixels.data(), width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::make_shared<SdlTexture>(m_Context, texture, width, height, std::move(name), std::move(argbPixels));
+    return std::make_shared<SdlTexture>(m_Context, texture, width, height, std::move(name), std::move(argbPixels), std::move(file));
 }
 
 std::shared_ptr<Texture> SdlRenderDevice::LoadTexture(const std::filesystem::path& file)
 {
+    if (const std::optional<PixelSize> size = ReadPngSize(file)) {
+        auto texture = std::make_shared<SdlTexture>(m_Context, nullptr, size->width, size->height, file.stem().string(),
+                                                    std::vector<std::uint32_t>(), file);
+        m_FileTextures.push_back(texture);
+        return texture;
+    }
     SDL_Surface* image = IMG_Load(file.string().c_str());
     if (!image) {
         Log::ErrorFormat("cannot read the image {}: {}", file.string(), IMG_GetError());
@@ -502,7 +653,7 @@ std::shared_ptr<Texture> SdlRenderDevice::LoadTexture(const std::filesystem::pat
         Log::ErrorFormat("cannot read the image {}: {}", file.string(), SDL_GetError());
         return nullptr;
     }
-    return MakeTexture(width, height, std::move(pixels), file.stem().string());
+    return MakeTexture(width, height, std::move(pixels), file.stem().string(), file);
 }
 
 std::shared_ptr<Texture> SdlRenderDevice::CreateTexture(int width, int height, const std::vector<std::uint32_t>& rgbaPixels, std::string name)

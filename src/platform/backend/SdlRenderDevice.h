@@ -81,10 +81,15 @@ private:
     class SdlTexture;
     struct FontCache;
 
-    std::shared_ptr<Texture> MakeTexture(int width, int height, std::vector<std::uint32_t> argbPixels, std::string name);
+    /// A texture of the pixels; one made from a file keeps the file's path
+    /// instead of the pixels, to read them again only when it needs them.
+    std::shared_ptr<Texture> MakeTexture(int width, int height, std::vector<std::uint32_t> argbPixels, std::string name,
+                                         std::filesystem::path file = {});
     /// Draws a tiled quad from a block of whole tiles made once per texture and tile size.
     void DrawTiled(const DrawQuad& quad, const SdlTexture& texture, const PixelRect& source);
     SDL_Texture* WhitePixel();
+    /// Frees the decoded pixels of file pictures not drawn for a while (a sweep every few frames).
+    void ReleaseUnshownTextures();
 
     std::shared_ptr<SdlContext> m_Context;
     SdlRenderDeviceOptions m_Options;
@@ -96,6 +101,8 @@ private:
     std::optional<PixelRect> m_Clip;
     bool m_ClipEmpty = false;
     std::vector<std::uint32_t> m_KeptFrame;
+    /// Textures read from files, for the sweep of those no longer shown.
+    std::vector<std::weak_ptr<SdlTexture>> m_FileTextures;
 };
 
 } // namespace Engine
