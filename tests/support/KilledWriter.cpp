@@ -1,6 +1,7 @@
 #include "support/KilledWriter.h"
 
 #include <csignal>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +28,11 @@ bool ReadCounter(int descriptor, int& counter)
 
 KilledWriterResult RunAndKillWriter(int reportsBeforeKill, const std::function<void(const ReportCommitted&)>& writeForever)
 {
+    return RunAndKillWriter(KillMoment{reportsBeforeKill, {}}, writeForever);
+}
+
+KilledWriterResult RunAndKillWriter(const KillMoment& moment, const std::function<void(const ReportCommitted&)>& writeForever)
+{
     KilledWriterResult result;
     int reports[2];
     if (::pipe(reports) != 0) {
@@ -50,10 +56,13 @@ KilledWriterResult RunAndKillWriter(int reportsBeforeKill, const std::function<v
     ::close(reports[1]);
 
     int counter = 0;
-    while (result.reportsBeforeKill < reportsBeforeKill && ReadCounter(reports[0], counter)) {
+    while (result.reportsBeforeKill < moment.reportsBeforeKill && ReadCounter(reports[0], counter)) {
         result.lastReported = counter;
         ++result.reportsBeforeKill;
     }
+    // The child goes on meanwhile; the pipe holds thousands of reports.
+    if (moment.delayAfterReports.count() > 0)
+        std::this_thread::sleep_for(moment.delayAfterReports);
     ::kill(child, SIGKILL);
     // Commits reported after the one we stopped at still count.
     while (ReadCounter(reports[0], counter))

@@ -20,8 +20,11 @@ void DesktopSocialSdk::ActivateApp()
 void DesktopSocialSdk::LogAppEvent(const std::string& eventName, std::optional<float> valueToSum, const Parameters& parameters)
 {
     Analytics::EventJournal::Entry entry{SERVICE, eventName};
-    for (const auto& [name, value] : parameters)
-        std::visit([&entry, &name](const auto& typed) { entry.parameters[name] = typed; }, value);
+    // Named, not a structured binding: clang 14 cannot capture those.
+    for (const auto& parameter : parameters) {
+        const std::string& name = parameter.first;
+        std::visit([&entry, &name](const auto& typed) { entry.parameters[name] = typed; }, parameter.second);
+    }
     if (valueToSum)
         entry.valueToSum = *valueToSum;
     m_Journal.Write(entry);
