@@ -1,42 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <string>
-#include <sys/wait.h>
-
 #include <fstream>
-#include <regex>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "ProgramRun.h"
 #include "app/play/StoredRecord.h"
 #include "support/TestWorld.h"
 
 namespace {
 
-/// What a run of the game printed and how it ended.
-struct GameRun {
-    int status = -1;
-    std::string output;
-};
-
-/// Runs the built game with the environment and arguments given (a shell
-/// command line), its error stream merged into its output.
-GameRun RunGame(const std::string& environment, const std::string& arguments)
-{
-    const std::string command = environment + " " + std::string(PIECEWISE_RUNTIME_DIR) + "/piecewise " + arguments + " 2>&1";
-    GameRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 4096> buffer{};
-    while (size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        run.output.append(buffer.data(), read);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using Testing::GameRun;
+using Testing::RunGame;
+using Testing::SummaryOf;
 
 class Program : public ::testing::Test {
 protected:
@@ -90,17 +67,6 @@ TEST_F(Program, SavesTheScreenshotItWasAskedFor)
     const GameRun run = RunGame("SDL_AUDIODRIVER=dummy", DataDir() + " --screenshot '" + shot.string() + "' --frames 10");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(std::filesystem::is_regular_file(shot));
-}
-
-/// The bot's summary line of a run's output, its wall-clock seconds left out.
-std::string SummaryOf(const std::string& output)
-{
-    // The summary starts a line of its own; the log's lines start with their time.
-    const size_t start = output.rfind("\nautoplay: ");
-    if (start == std::string::npos)
-        return {};
-    const std::string line = output.substr(start + 1, output.find('\n', start + 1) - start - 1);
-    return std::regex_replace(line, std::regex(" in [0-9.]+ s,"), ",");
 }
 
 TEST_F(Program, TheBotPlaysALevelThroughThePointerAndChecksTheStoredRecord)

@@ -147,6 +147,7 @@ void PlayerBot::Observe(const ScreenReading& reading)
 
     if (reading.screen != m_Screen) {
         m_Screen = reading.screen;
+        Engine::Log::Detail("autoplay: the screen in front is " + (m_Screen.empty() ? std::string("none") : m_Screen));
         if (reading.library) {
             if (m_Visit && !m_Visit->completed)
                 m_Ledger.LevelLeft(m_Visit->level, m_Visit->placed, m_Visit->total);
