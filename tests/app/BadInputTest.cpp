@@ -174,4 +174,45 @@ TEST_F(BadInput, AFullDiskAtTheStartLeavesTheStoreWhereItIsAndUntouched)
     EXPECT_EQ(Bytes(m_Folder.Path() / "after" / "piecewise.store"), before);
 }
 
+/// An asset folder of links to the baked game, whose levels 2 and 3 are
+/// copies: level 2 with its manifest cut in the middle, level 3 without the
+/// picture of one of its pieces.
+std::filesystem::path AssetsWithBrokenLevels(const std::filesystem::path& root)
+{
+    namespace fs = std::filesystem;
+    const fs::path baked = PIECEWISE_BUILD_ASSET_DIR;
+    fs::create_directories(root / "Levels");
+    for (const char* folder : {"UI", "Sounds", "Lines"})
+        fs::create_directory_symlink(baked / folder, root / folder);
+    for (int level = 1; fs::is_directory(baked / "Levels" / ("Level " + std::to_string(level))); ++level) {
+        const fs::path from = baked / "Levels" / ("Level " + std::to_string(level));
+        const fs::path to = root / "Levels" / ("Level " + std::to_string(level));
+        if (level == 2 || level == 3)
+            fs::copy(from, to, fs::copy_options::recursive);
+        else
+            fs::create_directory_symlink(from, to);
+    }
+    const std::string manifest = Bytes(root / "Levels" / "Level 2" / "level.json");
+    std::ofstream(root / "Levels" / "Level 2" / "level.json", std::ios::trunc) << manifest.substr(0, manifest.size() / 2);
+    fs::remove(root / "Levels" / "Level 3" / "0.png");
+    return root;
+}
+
+TEST_F(BadInput, DamagedLevelsAreLeftOutOfTheLibraryAndThePlayerGoesOnPastThem)
+{
+    const std::filesystem::path assets = AssetsWithBrokenLevels(m_Folder.Path() / "assets");
+    const std::filesystem::path data = m_Folder.Path() / "data";
+    const GameRun run = RunGame("SDL_AUDIODRIVER=dummy", "--headless --autoplay 2 --seed 3 --assets " + Quoted(assets) + " --data-dir " + Quoted(data));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(SummaryOf(run.output).find("the stored record agrees with the play"), std::string::npos) << run.output;
+    EXPECT_EQ(Occurrences(run.output, "level 2 is left out of the library"), 1) << "one warning a run\n" << run.output;
+    EXPECT_EQ(Occurrences(run.output, "level 3 is left out of the library: its manifest names 0.png"), 1) << run.output;
+    EXPECT_NE(run.output.find("level 4 is the current level"), std::string::npos) << run.output;
+
+    const App::StoredRecord stored = App::ReadStoredRecord(data / "piecewise.store");
+    ASSERT_TRUE(stored.record) << stored.problem;
+    EXPECT_EQ(stored.record->current_normal_level, 5) << "levels 1 and 4 played, 2 and 3 passed";
+    EXPECT_EQ(stored.record->last_level_clicked, 4);
+}
+
 } // namespace

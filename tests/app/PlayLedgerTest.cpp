@@ -122,4 +122,19 @@ TEST(PlayLedger, MoneyStopsAtTheLargestInt)
     EXPECT_EQ(ledger.Money(), std::numeric_limits<int>::max());
 }
 
+TEST(PlayLedger, LevelsTheLibraryLeavesOutArePassed)
+{
+    UserData before;
+    before.current_normal_level = 2;
+    PlayLedger ledger(before);
+    ledger.LibraryShows(4, {1, 4, 5});
+    EXPECT_EQ(ledger.CurrentLevel(), 4) << "levels 2 and 3 are left out";
+    ledger.LibraryShows(4, {1, 2, 3, 4});
+    EXPECT_EQ(ledger.CurrentLevel(), 4);
+
+    PlayLedger shown(before);
+    shown.LibraryShows(4, {1, 2, 3, 4});
+    EXPECT_EQ(shown.CurrentLevel(), 2) << "a current level the library shows is not passed";
+}
+
 } // namespace

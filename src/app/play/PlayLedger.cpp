@@ -52,6 +52,14 @@ void PlayLedger::Claimed(int amount)
     m_Money = static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max()));
 }
 
+void PlayLedger::LibraryShows(int current, const std::vector<int>& levels)
+{
+    for (int level = m_CurrentLevel; level < current; ++level)
+        if (std::find(levels.begin(), levels.end(), level) != levels.end())
+            return;
+    m_CurrentLevel = std::max(m_CurrentLevel, current);
+}
+
 std::vector<std::string> PlayLedger::Compare(const UserData& stored) const
 {
     std::vector<std::string> differences;

@@ -27,6 +27,10 @@ public:
     void LevelLeft(int level, int placed, int total);
     /// A reward was claimed.
     void Claimed(int amount);
+    /// The library shows `current` as its current level and has cards for
+    /// `levels`: levels before `current` that it leaves out (their files
+    /// cannot be played) are passed, as the library passes them.
+    void LibraryShows(int current, const std::vector<int>& levels);
 
     /// The level the library shows as current after what was played (it may
     /// be past the last level once every level is completed).

@@ -161,6 +161,17 @@ void PlayerBot::Observe(const ScreenReading& reading)
             m_Claimed = false;
         }
     }
+    if (reading.library && !reading.busy) {
+        std::vector<int> levels;
+        int current = 0;
+        for (const CardReading& card : reading.library->cards) {
+            levels.push_back(card.level);
+            if (card.look == "current")
+                current = card.level;
+        }
+        if (current > 0)
+            m_Ledger.LibraryShows(current, levels);
+    }
     if (reading.game && !reading.busy && reading.game->hasBoard && !m_Visit) {
         m_Visit.emplace();
         m_Visit->level = reading.game->level;
