@@ -39,6 +39,26 @@ std::string CheckFrames(const std::string& text)
     return {};
 }
 
+/// Reads "WIDTHxHEIGHT" with both from 90 to 8192.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text)
+{
+    const size_t cross = text.find('x');
+    if (cross == std::string::npos)
+        return std::nullopt;
+    const auto number = [](std::string_view digits) -> std::optional<int> {
+        int value = 0;
+        const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (digits.empty() || error != std::errc() || stop != digits.data() + digits.size() || value < 90 || value > 8192)
+            return std::nullopt;
+        return value;
+    };
+    const std::optional<int> width = number(std::string_view(text).substr(0, cross));
+    const std::optional<int> height = number(std::string_view(text).substr(cross + 1));
+    if (!width || !height)
+        return std::nullopt;
+    return std::pair{*width, *height};
+}
+
 /// Refuses a screenshot or probe file whose folder does not exist (it is never made).
 std::string CheckScreenshotFolder(const std::string& text)
 {
@@ -82,6 +102,12 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode)
     app.add_option("--frames", options.frames,
                    "Frames to run, 1 or more (default: in a window, until it is closed; headless, 600: 10 s of game time)")
         ->check(CLI::Validator(CheckFrames, "N"));
+    std::string size;
+    app.add_option("--size", size,
+                   "The window's size, or the headless picture's, as WIDTHxHEIGHT; the 9:16 picture is the largest that fits "
+                   "(default: 720x1280)")
+        ->check(CLI::Validator([](const std::string& text) { return ParseSize(text) ? std::string() : std::string(SIZE_MESSAGE); },
+                               "WIDTHxHEIGHT"));
     app.add_option("--seed", options.seed, "Seed of the game's random numbers (default: from the clock)");
     app.add_option("--renderer", renderer,
                    "What draws the window: software, or accelerated (OpenGL where the machine has it) (default: software on a machine "
@@ -113,6 +139,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode)
         options.assets = assets;
     if (!probe.empty())
         options.probe = probe;
+    if (const std::optional<std::pair<int, int>> parsed = ParseSize(size)) {
+        options.width = parsed->first;
+        options.height = parsed->second;
+    }
     if (!dataDir.empty())
         options.dataDir = dataDir;
     options.ads = ChooseAdMode(ads);

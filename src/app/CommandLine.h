@@ -31,6 +31,9 @@ struct Options {
     std::optional<std::filesystem::path> screenshot;
     /// Frames to run; 0 runs until the window closes (headless: DEFAULT_HEADLESS_FRAMES).
     int frames = 0;
+    /// The window's size asked for, or the headless picture's, in points (9:16 is kept inside it).
+    int width = 720;
+    int height = 1280;
     /// A layout to show instead of the game: "framework" (the screen
     /// framework preview), "adverts" (a screen to try the test adverts on),
     /// or one advert moment: "interstitial", "rewarded", "popup", "debugger".
@@ -59,6 +62,9 @@ struct Options {
 
 /// Variable that chooses the advert mode when --ads is not given.
 inline constexpr const char* ADS_ENVIRONMENT_VARIABLE = "PIECEWISE_ADS";
+
+/// The message for a --size value that is not WIDTHxHEIGHT.
+inline constexpr const char* SIZE_MESSAGE = "must be WIDTHxHEIGHT, each a whole number from 90 to 8192";
 
 /// The message for a --frames value that is not a whole number of 1 or more.
 inline constexpr const char* FRAMES_MESSAGE = "must be a whole number of frames, 1 or more";

@@ -92,6 +92,8 @@ int main(int argc, char** argv)
         App::ChooseRenderer(options->renderer);
     Engine::BackendOptions backendOptions;
     backendOptions.headless = options->headless;
+    backendOptions.width = options->width;
+    backendOptions.height = options->height;
     // The bot plays until its levels are done; headless runs otherwise end after their frames.
     const bool endless = options->autoplay.has_value();
     backendOptions.frames = options->frames ? options->frames : (options->headless && !endless ? App::DEFAULT_HEADLESS_FRAMES : 0);

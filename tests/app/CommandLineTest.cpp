@@ -112,4 +112,22 @@ TEST(CommandLine, TheBotsOptionsAreCheckedAndNoiseNeedsTheBot)
     }
 }
 
+TEST(CommandLine, TheSizeIsWidthByHeightWithinBounds)
+{
+    const Parsed size = Parse({"--size", "360x640"});
+    ASSERT_TRUE(size.options);
+    EXPECT_EQ(size.options->width, 360);
+    EXPECT_EQ(size.options->height, 640);
+    const Parsed standard = Parse({});
+    ASSERT_TRUE(standard.options);
+    EXPECT_EQ(standard.options->width, 720);
+    EXPECT_EQ(standard.options->height, 1280);
+    for (const char* value : {"360", "x640", "360x", "89x640", "360x9000", "360x640x2", "-360x640", "360 x 640"}) {
+        SCOPED_TRACE(value);
+        const Parsed parsed = Parse({"--size", value});
+        EXPECT_FALSE(parsed.options);
+        EXPECT_NE(parsed.errors.find(App::SIZE_MESSAGE), std::string::npos) << parsed.errors;
+    }
+}
+
 } // namespace

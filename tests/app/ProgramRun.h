@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdio>
-#include <regex>
 #include <string>
 
 namespace Testing {
@@ -51,8 +50,13 @@ inline std::string SummaryOf(const std::string& output)
     const size_t start = output.rfind("\nautoplay: ");
     if (start == std::string::npos)
         return output.rfind("autoplay: ", 0) == 0 ? output.substr(0, output.find('\n')) : std::string();
-    const std::string line = output.substr(start + 1, output.find('\n', start + 1) - start - 1);
-    return std::regex_replace(line, std::regex(" in [0-9.]+ s,"), ",");
+    std::string line = output.substr(start + 1, output.find('\n', start + 1) - start - 1);
+    // "… s of play in 12.3 s, seed …": the wall-clock part differs from run to run.
+    const size_t in = line.find(" s of play in ");
+    const size_t end = in == std::string::npos ? std::string::npos : line.find(" s,", in + 14);
+    if (end != std::string::npos)
+        line.erase(in + 10, end + 2 - (in + 10));
+    return line;
 }
 
 /// How often `fragment` appears in `text`.

@@ -28,6 +28,8 @@ constexpr double WRONG_DROP_CHANCE = 0.07;
 constexpr double HINT_VISIT_CHANCE = 0.35;
 constexpr double DOUBLED_CLAIM_CHANCE = 0.3;
 constexpr double NOISE_CHANCE = 0.15;
+/// Seconds the bot waits for the rewarded advert after the advert claim before it takes the plain one.
+constexpr double AD_ANSWER_SECONDS = 10;
 /// A hint is asked for at most this many times a visit (an advert may come first).
 constexpr int MAX_HINT_TAPS = 3;
 /// Seconds a player looks at the library before tapping: it scrolls back to
@@ -144,6 +146,9 @@ void PlayerBot::Observe(const ScreenReading& reading)
     if (advert && !m_InAdvert)
         ++m_Counts.adverts;
     m_InAdvert = advert;
+    // The advert claim answers with the rewarded advert, or with a popup when none is ready.
+    if (advert || reading.popup)
+        m_AdClaimAnswered = true;
 
     if (reading.screen != m_Screen) {
         m_Screen = reading.screen;
@@ -154,11 +159,6 @@ void PlayerBot::Observe(const ScreenReading& reading)
             m_Visit.reset();
             m_LibrarySince = m_Now;
             m_LibraryTarget.reset();
-        } else if (reading.completed) {
-            m_ClaimPlan = Claim::Undecided;
-            m_ClaimTapped = Claim::Undecided;
-            m_AdClaimTried = false;
-            m_Claimed = false;
         }
     }
     if (reading.library && !reading.busy) {
@@ -209,6 +209,12 @@ void PlayerBot::ObserveGame(const GameReading& game)
     visit.handSeen = visit.handSeen || game.handShown;
     if (game.completed && !visit.completed) {
         visit.completed = true;
+        // The completed screen that follows offers this level's reward: one claim,
+        // whatever adverts or popups come in front of it meanwhile.
+        m_ClaimPlan = Claim::Undecided;
+        m_ClaimTapped = Claim::Undecided;
+        m_AdClaimTried = false;
+        m_Claimed = false;
         m_Ledger.LevelCompleted(visit.level, visit.total);
         ++m_Counts.levels;
         Progress();
@@ -433,7 +439,14 @@ void PlayerBot::DecideCompleted(const ScreenReading& reading)
     if (m_ClaimPlan == Claim::Doubled && !m_AdClaimTried && completed.adClaimShown
         && TapNamed(reading, Content::COMPLETED_AD_CLAIM_NAME)) {
         m_AdClaimTried = true;
+        m_AdClaimAnswered = false;
+        m_AdClaimTappedAt = m_Now;
         m_ClaimTapped = Claim::Doubled;
+        return;
+    }
+    // Until the advert (or the popup saying none is ready) comes, the plain claim waits.
+    if (m_AdClaimTried && !m_AdClaimAnswered && m_Now - m_AdClaimTappedAt < AD_ANSWER_SECONDS) {
+        Wait("the rewarded advert");
         return;
     }
     if ((m_ClaimPlan == Claim::Plain || m_AdClaimTried) && completed.claimShown && TapNamed(reading, Content::COMPLETED_CLAIM_NAME)) {

@@ -164,8 +164,10 @@ private:
     Claim m_ClaimTapped = Claim::Undecided;
     int m_OfferedReward = 0;
     bool m_AdClaimTried = false;
+    /// An advert or a popup came after the advert claim was tapped, at that time.
+    bool m_AdClaimAnswered = false;
+    double m_AdClaimTappedAt = 0;
     bool m_Claimed = false;
-    bool m_CompletedSeen = false;
 
     double m_LastProgress = 0;
     std::string m_Waiting;
