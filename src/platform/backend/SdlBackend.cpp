@@ -1,10 +1,13 @@
 #include "platform/backend/SdlBackend.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <string_view>
 
 #include <SDL.h>
 
+#include "platform/backend/PresentTimesLog.h"
 #include "platform/backend/SdlContext.h"
 #include "platform/backend/SdlRenderDevice.h"
 #include "platform/engine/Clock.h"
@@ -98,9 +101,16 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, Ba
         FitWindowOnDisplay(window);
     if (options.audio)
         backend->m_Context->OpenAudio();
+    if (backend->m_Options.presentTimesFile.empty())
+        if (const char* file = std::getenv("PIECEWISE_PRESENT_TIMES"); file && *file)
+            backend->m_Options.presentTimesFile = file;
+    if (!backend->m_Options.presentTimesFile.empty())
+        backend->m_PresentTimes = std::make_unique<PresentTimesLog>(backend->m_Options.presentTimesFile);
     backend->UpdateFrame(nullptr);
     return backend;
 }
+
+SdlBackend::SdlBackend(BackendOptions options) : m_Options(std::move(options)) {}
 
 SdlBackend::~SdlBackend() = default;
 
@@ -266,7 +276,11 @@ int SdlBackend::Run(Runtime& runtime, ManualClock* clock)
                 clock->Advance(static_cast<double>(frameStart - lastFrame) / ticksPerSecond);
         }
         lastFrame = frameStart;
+        auto* sdlDevice = dynamic_cast<SdlRenderDevice*>(runtime.GetRenderDevice());
+        const std::int64_t presentsBefore = sdlDevice ? sdlDevice->PresentCount() : 0;
         runtime.Step();
+        if (m_PresentTimes && sdlDevice && sdlDevice->PresentCount() != presentsBefore)
+            m_PresentTimes->Add(std::chrono::steady_clock::now());
         ++framesRun;
         if (m_Options.frames > 0 && framesRun >= m_Options.frames)
             break;

@@ -36,6 +36,7 @@ struct SDL_Window;
 namespace Engine {
 
 class ManualClock;
+class PresentTimesLog;
 class Runtime;
 class SdlContext;
 class SdlRenderDevice;
@@ -54,6 +55,11 @@ struct BackendOptions {
     std::filesystem::path screenshotFile;
     /// Open audio output (a missing sound device leaves the game silent).
     bool audio = true;
+    /// When set, the moment of every presented frame is written there (see
+    /// PresentTimesLog). Create fills it from the environment variable
+    /// PIECEWISE_PRESENT_TIMES when it is empty, so that a measuring script
+    /// can ask for it without a command-line option of the game's.
+    std::filesystem::path presentTimesFile;
     /// The bars around the picture in a window of another shape: paper, #fff4dc.
     Color barColor{1.0f, 0xf4 / 255.0f, 0xdc / 255.0f, 1};
 };
@@ -112,7 +118,7 @@ public:
     bool HandleEvent(Runtime& runtime, const SDL_Event& event);
 
 private:
-    explicit SdlBackend(BackendOptions options) : m_Options(std::move(options)) {}
+    explicit SdlBackend(BackendOptions options);
     /// Recomputes the frame from the output size; with a runtime, tells it and its device.
     void UpdateFrame(Runtime* runtime);
     Vec2 WindowToScreen(float windowX, float windowY) const;
@@ -120,6 +126,7 @@ private:
 
     BackendOptions m_Options;
     std::shared_ptr<SdlContext> m_Context;
+    std::unique_ptr<PresentTimesLog> m_PresentTimes;
     PixelRect m_Frame;
     /// Output pixels per window point (above 1 on high-density displays).
     float m_OutputScaleX = 1;

@@ -431,6 +431,7 @@ void SdlRenderDevice::EndFrame()
             m_KeptFrame.clear();
     }
     SDL_RenderPresent(renderer);
+    ++m_PresentCount;
 }
 
 std::vector<std::uint32_t> SdlRenderDevice::ReadPixels() const

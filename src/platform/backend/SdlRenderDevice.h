@@ -73,6 +73,8 @@ public:
     /// The last finished frame, 0x00RRGGBB per pixel, rows from the top; empty
     /// when there is none (a window without keepLastFrame).
     std::vector<std::uint32_t> ReadPixels() const;
+    /// Frames shown so far.
+    std::int64_t PresentCount() const { return m_PresentCount; }
     /// The font file text of a weight is drawn with: its own, its fallback
     /// when its own cannot be opened, or empty when neither can.
     std::filesystem::path FontFile(bool bold);
@@ -92,6 +94,7 @@ private:
     std::unique_ptr<FontCache> m_Fonts;
     std::shared_ptr<Texture> m_WhitePixel;
     std::int64_t m_FrameNumber = 0;
+    std::int64_t m_PresentCount = 0;
     /// The clip in SDL's terms (viewport pixels, y down); an empty one draws nothing.
     std::optional<PixelRect> m_Clip;
     bool m_ClipEmpty = false;
