@@ -110,7 +110,7 @@ class Game:
         if renderer:
             self.env["SDL_RENDER_DRIVER"] = renderer
         self.process = subprocess.Popen([str(program), "--data-dir", str(self.folder / "data"), "--seed", "7", *args],
-                                        env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                        env=self.env, stdout=subprocess.DEVNULL, stderr=open(self.folder / "stderr.txt", "w"))
         self.window = self.find_window()
         geometry = run(["xdotool", "getwindowgeometry", "--shell", self.window], env=self.env)
         values = dict(line.split("=", 1) for line in geometry.split())
@@ -121,7 +121,8 @@ class Game:
         deadline = time.monotonic() + 20
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
-                raise RuntimeError(f"the game ended at once (exit {self.process.returncode})")
+                said = (self.folder / "stderr.txt").read_text().strip()
+                raise RuntimeError(f"the game ended at once (exit {self.process.returncode}): {said}")
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
                                    capture_output=True, text=True, env=self.env).stdout.split()
             if found:

@@ -2,7 +2,9 @@
 /// A render device without SDL video for tests and headless checks: it keeps
 /// every call of the frame in order (quads, clears, clip changes) and every
 /// texture made, measures text as 0.5 × pixel size per character by pixel
-/// size high, and reads image sizes with SDL_image (no window needed).
+/// size high, and reads image sizes with SDL_image (no window needed). It
+/// says it keeps no picture unless told otherwise (SetRetains), so by default
+/// every frame is drawn whole.
 
 #include <memory>
 #include <string>
@@ -18,6 +20,8 @@ public:
     struct Command {
         enum class Kind { BeginFrame, Clear, Draw, SetClip, EndFrame };
         Kind kind = Kind::Draw;
+        /// Kind::BeginFrame: the regions of a partial frame; empty for a whole one.
+        std::vector<Rect> regions;
         /// Kind::Draw
         DrawQuad quad;
         /// Kind::Clear
@@ -59,6 +63,8 @@ public:
     /// Keep the calls of every frame (true) or only of the latest one, which
     /// BeginFrame starts afresh (false, the default).
     void KeepAllFrames(bool keep) { m_KeepAllFrames = keep; }
+    /// What the device says it keeps between frames (RetainedPicture::None by default).
+    void SetRetains(RetainedPicture retains) { m_Retains = retains; }
 
     /// Recorded calls in order.
     const std::vector<Command>& Commands() const { return m_Commands; }
@@ -71,7 +77,10 @@ public:
 
     int Width() const override { return m_Width; }
     int Height() const override { return m_Height; }
+    RetainedPicture Retains() const override { return m_Retains; }
     void BeginFrame() override;
+    /// Starts a recorded frame whose BeginFrame command carries the regions.
+    void BeginPartialFrame(const std::vector<Rect>& regions) override;
     void Clear(Color color) override;
     void Draw(const DrawQuad& quad) override;
     void SetClip(std::optional<Rect> screenRect) override;
@@ -89,6 +98,7 @@ private:
     int m_Width;
     int m_Height;
     bool m_KeepAllFrames = false;
+    RetainedPicture m_Retains = RetainedPicture::None;
     int m_FramesEnded = 0;
     std::vector<Command> m_Commands;
     std::vector<MadeTexture> m_Textures;

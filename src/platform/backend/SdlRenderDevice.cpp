@@ -27,6 +27,13 @@ constexpr int TILE_BLOCK_EDGE = 256;
 constexpr int MIN_TILE_PIXELS = 2;
 /// Dissolve values closer than this share a copy.
 constexpr float DISSOLVE_STEPS = 4096;
+/// Scaled copies kept per texture: enough for a sliced image's nine parts at
+/// a few sizes.
+constexpr size_t SCALED_COPIES = 24;
+/// Drawn frames after which an unused scaled copy is let go when its texture makes another.
+constexpr std::int64_t SCALED_IDLE_FRAMES = 600;
+/// Copies larger than this many pictures are not made: such a quad is drawn scaled by SDL.
+constexpr long long MAX_SCALED_PICTURES = 4;
 constexpr int MAX_FONT_PIXELS = 1024;
 /// The size a font file is first opened at to see whether it is a font.
 constexpr int PROBE_SIZE = 16;
@@ -78,6 +85,8 @@ public:
     }
     ~SdlTexture() override
     {
+        for (const ScaledCopy& copy : m_Scaled)
+            SDL_DestroyTexture(copy.texture);
         for (const Variant& variant : m_Variants)
             SDL_DestroyTexture(variant.texture);
         for (const Tiled& tiled : m_Tiled)
@@ -123,6 +132,58 @@ public:
         return slot->texture;
     }
 
+    /// A region of this texture (dissolved first when dissolve < 1) scaled to
+    /// a size, made on first use and kept while used; nullptr when it cannot be
+    /// made. SDL scales a linear texture the same way when it draws it scaled
+    /// and unclipped, so drawing the copy unscaled gives the same pixels, and
+    /// stays exact when a clip cuts it (a scaled blit under a clip moves its
+    /// source by up to a pixel).
+    SDL_Texture* Scaled(const SDL_Rect& source, int width, int height, float dissolve, std::int64_t frame) const
+    {
+        const int key = dissolve >= 1 ? -1 : static_cast<int>(std::lround(dissolve * DISSOLVE_STEPS));
+        for (ScaledCopy& copy : m_Scaled)
+            if (copy.key == key && copy.width == width && copy.height == height && copy.source.x == source.x && copy.source.y == source.y
+                && copy.source.w == source.w && copy.source.h == source.h) {
+                copy.lastUsed = frame;
+                return copy.texture;
+            }
+        std::erase_if(m_Scaled, [frame](const ScaledCopy& copy) {
+            const bool idle = frame - copy.lastUsed > SCALED_IDLE_FRAMES;
+            if (idle)
+                SDL_DestroyTexture(copy.texture);
+            return idle;
+        });
+        if (m_Scaled.size() >= SCALED_COPIES) {
+            auto oldest = std::min_element(m_Scaled.begin(), m_Scaled.end(), [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUsed < b.lastUsed; });
+            SDL_DestroyTexture(oldest->texture);
+            m_Scaled.erase(oldest);
+        }
+        std::vector<std::uint32_t> dissolved;
+        if (key >= 0) {
+            if (m_Noise.empty())
+                m_Noise = MakeDissolveNoise(Width(), Height());
+            dissolved.resize(m_Pixels.size());
+            ApplyDissolve(m_Pixels, m_Noise, Width(), Height(), DissolveCoverage(dissolve), dissolved.data(), Width());
+        }
+        const std::vector<std::uint32_t>& pixels = key >= 0 ? dissolved : m_Pixels;
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.data()), Width(), Height(), 32, Width() * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Texture* texture = nullptr;
+        SDL_Rect region = source;
+        if (from && to && SDL_SoftStretchLinear(from, &region, to, nullptr) == 0) {
+            texture = SDL_CreateTexture(m_Context->Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+            if (texture) {
+                SDL_UpdateTexture(texture, nullptr, to->pixels, to->pitch);
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                m_Scaled.push_back({source, width, height, key, texture, frame});
+            }
+        }
+        SDL_FreeSurface(to);
+        SDL_FreeSurface(from);
+        return texture;
+    }
+
     /// A region of this texture tiled at a size on screen, made once.
     struct Tiled {
         PixelRect source;
@@ -166,12 +227,22 @@ private:
         SDL_Texture* texture;
         std::int64_t lastUsed;
     };
+    struct ScaledCopy {
+        SDL_Rect source;
+        int width;
+        int height;
+        /// The dissolve key, or -1 for the whole texture.
+        int key;
+        SDL_Texture* texture;
+        std::int64_t lastUsed;
+    };
 
     std::shared_ptr<SdlContext> m_Context;
     SDL_Texture* m_Texture;
     std::vector<std::uint32_t> m_Pixels;
     mutable std::vector<std::uint8_t> m_Noise;
     mutable std::vector<Variant> m_Variants;
+    mutable std::vector<ScaledCopy> m_Scaled;
     mutable std::vector<Tiled> m_Tiled;
 };
 
@@ -264,34 +335,53 @@ void SdlRenderDevice::SetFrame(PixelRect frame)
     m_Frame = frame;
 }
 
+RetainedPicture SdlRenderDevice::Retains() const
+{
+    // A software renderer draws into a surface that stays as drawn (the
+    // offscreen picture, or the window's own); a GPU's back buffer does not.
+    return m_Context->IsSoftware() ? RetainedPicture::Regions : RetainedPicture::Whole;
+}
+
 void SdlRenderDevice::BeginFrame()
 {
     ++m_FrameNumber;
+    m_Regions.clear();
     SDL_Renderer* renderer = m_Context->Renderer();
     SDL_RenderSetClipRect(renderer, nullptr);
     m_Clip.reset();
     m_ClipEmpty = false;
-    if (!m_Context->IsHeadless()) {
-        SDL_RenderSetViewport(renderer, nullptr);
-        const Color bars = m_Options.barColor;
-        SDL_SetRenderDrawColor(renderer, ToByte(bars.r), ToByte(bars.g), ToByte(bars.b), 255);
-        SDL_RenderClear(renderer);
-    }
+    // The picture starts in the bar colour, as a partial frame's regions do.
+    SDL_RenderSetViewport(renderer, nullptr);
+    const Color bars = m_Options.barColor;
+    SDL_SetRenderDrawColor(renderer, ToByte(bars.r), ToByte(bars.g), ToByte(bars.b), 255);
+    SDL_RenderClear(renderer);
     const SDL_Rect viewport{m_Frame.x, m_Frame.y, m_Frame.width, m_Frame.height};
     SDL_RenderSetViewport(renderer, &viewport);
 }
 
+void SdlRenderDevice::BeginPartialFrame(const std::vector<Rect>& regions)
+{
+    ++m_FrameNumber;
+    m_Regions = regions;
+    SDL_Renderer* renderer = m_Context->Renderer();
+    const SDL_Rect viewport{m_Frame.x, m_Frame.y, m_Frame.width, m_Frame.height};
+    SDL_RenderSetViewport(renderer, &viewport);
+    const Color bars = m_Options.barColor;
+    for (const Rect& region : regions) {
+        SetClip(region);
+        Clear(bars);
+    }
+    SetClip(std::nullopt);
+}
+
 void SdlRenderDevice::Clear(Color color)
 {
+    if (m_ClipEmpty)
+        return;
     SDL_Renderer* renderer = m_Context->Renderer();
-    SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), 255);
     SDL_RenderFillRect(renderer, nullptr);
-    if (m_Clip) {
-        const SDL_Rect clip{m_Clip->x, m_Clip->y, m_Clip->width, m_Clip->height};
-        SDL_RenderSetClipRect(renderer, &clip);
-    }
 }
 
 void SdlRenderDevice::SetClip(std::optional<Rect> screenRect)
@@ -348,7 +438,18 @@ void SdlRenderDevice::Draw(const DrawQuad& quad)
             DrawTiled(quad, *texture, {source.x, source.y, source.w, source.h});
             return;
         }
-        handle = quad.dissolve >= 1 ? texture->Handle() : texture->Dissolved(quad.dissolve, m_FrameNumber);
+        if (straight && m_Context->IsSoftware()) {
+            const SDL_Rect snapped = Snapped(target);
+            const bool scaled = snapped.w != source.w || snapped.h != source.h;
+            if (scaled && snapped.w > 0 && snapped.h > 0
+                && static_cast<long long>(snapped.w) * snapped.h <= MAX_SCALED_PICTURES * m_Frame.width * m_Frame.height)
+                if (SDL_Texture* copy = texture->Scaled(source, snapped.w, snapped.h, quad.dissolve, m_FrameNumber)) {
+                    handle = copy;
+                    source = {0, 0, snapped.w, snapped.h};
+                }
+        }
+        if (!handle)
+            handle = quad.dissolve >= 1 ? texture->Handle() : texture->Dissolved(quad.dissolve, m_FrameNumber);
     } else if (straight) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, ToByte(quad.color.r), ToByte(quad.color.g), ToByte(quad.color.b), ToByte(quad.color.a));
@@ -410,7 +511,8 @@ void SdlRenderDevice::DrawTiled(const DrawQuad& quad, const SdlTexture& texture,
             const float centerY = quad.center.y + localX * sine + localY * cosine;
             const SDL_FRect target{centerX - pieceWidth / 2, static_cast<float>(m_Frame.height) - centerY - pieceHeight / 2, pieceWidth, pieceHeight};
             if (straight) {
-                const SDL_Rect snapped = Snapped(target);
+                // The piece's own size, so it is copied unscaled (exact under a clip).
+                const SDL_Rect snapped{static_cast<int>(std::lround(target.x)), static_cast<int>(std::lround(target.y)), sourceWidth, sourceHeight};
                 if (snapped.x >= m_Frame.width || snapped.y >= m_Frame.height || snapped.x + snapped.w <= 0 || snapped.y + snapped.h <= 0)
                     continue;
                 SDL_RenderCopy(renderer, block->texture, &part, &snapped);
@@ -430,7 +532,23 @@ void SdlRenderDevice::EndFrame()
         if (SDL_RenderReadPixels(renderer, &whole, SDL_PIXELFORMAT_RGB888, m_KeptFrame.data(), m_Frame.width * 4) != 0)
             m_KeptFrame.clear();
     }
-    SDL_RenderPresent(renderer);
+    SDL_Window* window = m_Context->Window();
+    if (!m_Regions.empty() && window && m_Context->IsSoftware()) {
+        // The software renderer's present sends the whole window surface to
+        // the display; only the redrawn regions need to go.
+        SDL_RenderFlush(renderer);
+        std::vector<SDL_Rect> rects;
+        rects.reserve(m_Regions.size());
+        for (const Rect& region : m_Regions) {
+            const int left = static_cast<int>(std::lround(region.x));
+            const int top = m_Frame.height - static_cast<int>(std::lround(region.YMax()));
+            rects.push_back({m_Frame.x + left, m_Frame.y + top, static_cast<int>(std::lround(region.width)), static_cast<int>(std::lround(region.height))});
+        }
+        SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+    } else {
+        SDL_RenderPresent(renderer);
+    }
+    m_Regions.clear();
     ++m_PresentCount;
 }
 

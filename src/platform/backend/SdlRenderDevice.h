@@ -57,7 +57,13 @@ public:
 
     int Width() const override { return m_Frame.width; }
     int Height() const override { return m_Frame.height; }
+    /// Regions with a software renderer (offscreen, or a window's own surface,
+    /// of which a partial frame shows only the regions); Whole with a GPU.
+    RetainedPicture Retains() const override;
+    /// Fills the window in the bar colour, then draws inside the frame.
     void BeginFrame() override;
+    /// Fills the regions in the bar colour; EndFrame shows only them.
+    void BeginPartialFrame(const std::vector<Rect>& regions) override;
     void Clear(Color color) override;
     void Draw(const DrawQuad& quad) override;
     void SetClip(std::optional<Rect> screenRect) override;
@@ -99,6 +105,8 @@ private:
     std::optional<PixelRect> m_Clip;
     bool m_ClipEmpty = false;
     std::vector<std::uint32_t> m_KeptFrame;
+    /// The regions of a partial frame, until it ends.
+    std::vector<Rect> m_Regions;
 };
 
 } // namespace Engine
