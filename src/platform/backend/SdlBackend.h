@@ -3,7 +3,8 @@
 /// portrait picture letterboxed inside it (or an offscreen picture with no
 /// display when headless), mouse and touch as the primary pointer, keys,
 /// focus changes as application pause and resume, audio output through
-/// SDL2_mixer, and the frame loop.
+/// SDL2_mixer, and the frame loop: paced by sleeping until each frame is due,
+/// and drawing nothing while the window is hidden or minimised.
 ///
 /// Use from the application:
 ///
@@ -96,12 +97,13 @@ public:
     /// and DeviceInfo. Returns false once the window was closed.
     bool PumpEvents(Runtime& runtime);
 
-    /// The frame loop: pump events, runtime.Step() (which draws and shows the
-    /// frame), then wait for the next frame time, until the window closes, the
-    /// game sets quitRequested, or `frames` frames have run. With a manual
-    /// clock the loop advances it: by exactly 1/rate per frame when headless,
-    /// by the real time that passed otherwise (rate: ApplicationSettings::
-    /// targetFrameRate, or 60 when it is -1). Headless frames are not paced.
+    /// The frame loop: pump events, runtime.Step() (which draws and shows what
+    /// changed, if anything), then sleep until the next frame is due
+    /// (FramePacer), until the window closes, the game sets quitRequested, or
+    /// `frames` frames have run. With a manual clock the loop advances it: by
+    /// exactly 1/rate per frame when headless, by the real time that passed
+    /// otherwise (rate: ApplicationSettings::targetFrameRate, or 60 when it is
+    /// -1). Headless frames are not paced: they run as fast as they can.
     /// Returns 0, or 1 when the screenshot could not be saved.
     int Run(Runtime& runtime, ManualClock* clock = nullptr);
 
@@ -123,6 +125,10 @@ private:
     void UpdateFrame(Runtime* runtime);
     Vec2 WindowToScreen(float windowX, float windowY) const;
     void SetPaused(Runtime& runtime, bool paused);
+    /// A hidden or minimised window draws nothing; shown again, it is drawn whole.
+    void SetShown(Runtime& runtime, bool shown);
+    /// The next frame is drawn whole (the window was uncovered or resized).
+    void InvalidatePicture(Runtime& runtime);
 
     BackendOptions m_Options;
     std::shared_ptr<SdlContext> m_Context;
