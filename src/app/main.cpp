@@ -4,8 +4,10 @@
 #include <chrono>
 #include <filesystem>
 
+#include "app/AdvertPreview.h"
 #include "app/CommandLine.h"
 #include "app/RuntimeDemo.h"
+#include "app/Services.h"
 #include "content/FrameworkPreview.h"
 #include "platform/backend/SdlBackend.h"
 #include "platform/backend/SdlMixerOutput.h"
@@ -66,9 +68,14 @@ int main(int argc, char** argv)
         Engine::AudioSystem::Of(runtime).SetOutput(std::make_unique<Engine::SdlMixerOutput>());
     Engine::Log::InfoFormat("assets: {}; saves and log: {}", runtimeOptions.assetRoot.string(), dataFolder.string());
 
-    if (options->preview == "framework")
+    if (options->preview == "framework") {
         Content::RegisterFrameworkPreview(runtime);
-    else
-        App::StartRuntimeDemo(runtime);
+    } else {
+        App::StartServices(runtime, *options);
+        if (options->preview.empty())
+            App::StartRuntimeDemo(runtime);
+        else
+            App::StartAdvertPreview(runtime, App::AdvertMomentNamed(options->preview));
+    }
     return backend->Run(runtime, &clock);
 }

@@ -3,6 +3,7 @@
 #include "framework/view/ManagerObject.h"
 #include "framework/view/SceneAnimation.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/InputCapture.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Runtime.h"
@@ -68,8 +69,10 @@ void Controller::CreateShield()
     Engine::RectTransform& rect = shield->AddComponent<Engine::RectTransform>();
     Engine::Image& image = shield->AddComponent<Engine::Image>();
     image.SetColor(Manager::GetShieldColor());
-    // Takes the touches meant for the screens below.
+    // Takes the touches meant for the screens below, from widgets and from
+    // components that read the pointer directly alike.
     image.m_RaycastTarget = true;
+    shield->AddComponent<Engine::InputCapture>();
 
     Engine::Object& added = canvas->GetObject().AddChild(std::move(shield));
     added.SetSiblingIndex(0);

@@ -69,24 +69,27 @@ PointerEventData EventSystem::EventData(Vec2 position, Vec2 delta) const
 
 void EventSystem::Process(const Input& input)
 {
-    const Vec2 position = input.PointerPosition();
-    if (m_Tracking && !input.PointerHeld() && !input.PointerReleased()) {
+    // The raw pointer: overlays that take the input still get their own
+    // widgets' events, and their backdrops stop the widgets below.
+    const PointerState& pointer = input.RawPointer();
+    const Vec2 position = pointer.position;
+    if (m_Tracking && !pointer.held && !pointer.released) {
         // The release came while this system was off or not in charge.
         EndMissedGesture();
         return;
     }
-    if (input.PointerReleased() && input.PointerHeld()) {
+    if (pointer.released && pointer.held) {
         // Released and pressed again within one frame.
         if (m_Tracking)
             PointerUp(position);
         PointerDown(position);
         return;
     }
-    if (input.PointerPressed())
+    if (pointer.pressed)
         PointerDown(position);
     if (m_Tracking)
         PointerMove(position);
-    if (input.PointerReleased() && m_Tracking)
+    if (pointer.released && m_Tracking)
         PointerUp(position);
 }
 
