@@ -64,6 +64,8 @@ class Scenario:
     args: list
     # Steps before the measurement; a DragInCircles as the last step runs during it.
     steps: list = field(default_factory=list)
+    # The measured stretch when the scenario lasts less than --seconds.
+    seconds: float = None
 
 
 SCENARIOS = [
@@ -71,6 +73,8 @@ SCENARIOS = [
              ["--preview", "framework"], [Wait(4.0)]),
     Scenario("demo", "the runtime demo, level 1 building itself to music (moving all the time)",
              [], [Wait(0.5)]),
+    Scenario("rewarded-countdown", "a test rewarded advert counting down its 5 s (one small animation)",
+             ["--preview", "rewarded"], [Wait(3.0)], seconds=4.0),
 ]
 
 
@@ -189,6 +193,8 @@ def spacing(presents, start, end):
 
 
 def measure(program, scenario, display, renderer, seconds):
+    if scenario.seconds:
+        seconds = min(seconds, scenario.seconds)
     game = Game(program, scenario.args, display, renderer)
     try:
         drag = None

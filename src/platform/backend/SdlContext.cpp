@@ -131,6 +131,9 @@ std::shared_ptr<SdlContext> SdlContext::Open(const SdlContextOptions& options, s
         if (context->m_Renderer && !(asked && *asked)) {
             if (const std::string rasterizer = SoftwareRasterizerOf(context->m_Renderer); !rasterizer.empty()) {
                 SDL_DestroyRenderer(context->m_Renderer);
+                // Else SDL would show the window's surface through that same
+                // OpenGL, redrawing all of it at every present.
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
                 context->m_Renderer = SDL_CreateRenderer(context->m_Window, -1, SDL_RENDERER_SOFTWARE);
                 if (context->m_Renderer)
                     Log::Detail(fmt::format("OpenGL draws on the processor here ({}): SDL's software renderer draws instead", rasterizer));
