@@ -47,9 +47,22 @@ class Click:
 
 
 @dataclass
+class Swipe:
+    """A press, a steady move to another point over the given time, and a release (a scroll)."""
+    x: float
+    y: float
+    to_x: float
+    to_y: float
+    seconds: float = 0.4
+
+
+@dataclass
 class DragInCircles:
-    """Presses at the circle's start, then moves round it for the measured stretch, then releases.
-    The press happens before the measurement starts, the release after it ends."""
+    """Presses at (from_x, from_y), moves to the circle round (x, y) and round it for the measured
+    stretch, then releases. The press happens before the measurement starts, the release after it
+    ends. The radius is a fraction of the picture's height."""
+    from_x: float
+    from_y: float
     x: float
     y: float
     radius: float
@@ -69,6 +82,14 @@ class Scenario:
 
 
 SCENARIOS = [
+    Scenario("library-idle", "the library scrolled past the current level's card, nothing moving",
+             [], [Wait(2.5), Swipe(0.5, 0.8, 0.5, 0.25), Swipe(0.5, 0.8, 0.5, 0.25), Wait(6.0)]),
+    Scenario("library-badge", "the library at the top, the current level's Play badge pulsing",
+             [], [Wait(3.0)]),
+    Scenario("game-idle", "the game screen on level 1, its pieces in the list, nobody touching it",
+             ["--level", "1"], [Wait(8.0)]),
+    Scenario("game-drag", "the game screen with a piece dragged in circles over the board",
+             ["--level", "1"], [Wait(8.0), DragInCircles(0.5, 0.82, 0.55, 0.5, 0.08)]),
     Scenario("framework-idle", "the framework preview after its popup has come in",
              ["--preview", "framework"], [Wait(4.0)]),
     Scenario("demo", "the runtime demo, level 1 building itself to music (moving all the time)",
@@ -144,6 +165,15 @@ class Game:
     def xdotool(self, *words):
         run(["xdotool", *map(str, words)], env=self.env)
 
+    def swipe(self, swipe, release=True):
+        moves = max(2, int(swipe.seconds * 60))
+        words = ["mousemove", *self.point(swipe.x, swipe.y), "sleep", 0.05, "mousedown", 1]
+        for step in range(1, moves + 1):
+            t = step / moves
+            words += ["sleep", f"{swipe.seconds / moves:.4f}", "mousemove",
+                      *self.point(swipe.x + (swipe.to_x - swipe.x) * t, swipe.y + (swipe.to_y - swipe.y) * t)]
+        self.xdotool(*words, *(["mouseup", 1] if release else []))
+
     def click(self, x, y):
         px, py = self.point(x, y)
         self.xdotool("mousemove", px, py, "sleep", 0.05, "mousedown", 1, "sleep", 0.08, "mouseup", 1)
@@ -179,7 +209,7 @@ def drag_in_circles(game, drag, seconds):
         x = drag.x + drag.radius * math.cos(angle) * PICTURE_HEIGHT / PICTURE_WIDTH
         y = drag.y + drag.radius * math.sin(angle)
         words += ["mousemove", *game.point(x, y), "sleep", f"{1 / drag.moves_per_second:.4f}"]
-    return subprocess.Popen(["xdotool", *words], env=game.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return subprocess.Popen(["xdotool", *map(str, words)], env=game.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def spacing(presents, start, end):
@@ -203,12 +233,13 @@ def measure(program, scenario, display, renderer, seconds):
                 time.sleep(step.seconds)
             elif isinstance(step, Click):
                 game.click(step.x, step.y)
+            elif isinstance(step, Swipe):
+                game.swipe(step)
             elif isinstance(step, DragInCircles):
                 drag = step
         mover = None
         if drag:
-            px, py = game.point(drag.x + drag.radius * PICTURE_HEIGHT / PICTURE_WIDTH, drag.y)
-            game.xdotool("mousemove", px, py, "sleep", 0.05, "mousedown", 1, "sleep", 0.3)
+            game.swipe(Swipe(drag.from_x, drag.from_y, drag.x + drag.radius * PICTURE_HEIGHT / PICTURE_WIDTH, drag.y), release=False)
             mover = drag_in_circles(game, drag, seconds + 1)
             time.sleep(0.5)
         cpu_before, start = game.cpu_seconds(), time.monotonic()
@@ -251,7 +282,11 @@ def main():
     try:
         print(f"{'scenario':20} {'CPU':>7} {'frames/s':>9} {'spacing':>9} {'std dev':>8} {'longest':>8}")
         for scenario in chosen:
-            cpu, rate, mean, deviation, longest = measure(options.program, scenario, display.name, options.renderer, options.seconds)
+            try:
+                cpu, rate, mean, deviation, longest = measure(options.program, scenario, display.name, options.renderer, options.seconds)
+            except RuntimeError as error:
+                print(f"{scenario.name:20} not measured: {error}", flush=True)
+                continue
             ms = lambda value: f"{value * 1000:.2f} ms" if value is not None else "-"
             print(f"{scenario.name:20} {cpu * 100:6.1f}% {rate:9.1f} {ms(mean):>9} {ms(deviation):>8} {ms(longest):>8}", flush=True)
     finally:
