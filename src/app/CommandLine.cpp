@@ -52,6 +52,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode)
         ->check(CLI::IsMember(AD_MODE_NAMES));
     app.add_option("--events", events, "Where analytics and social events go: a file, or - for standard output (default: events.jsonl in the data folder)");
     app.add_option("--seed", options.seed, "Seed of the game's random numbers (default: from the clock)");
+    app.add_option("--level", options.level, "Open the game screen on this level straight after the start-up work")->check(CLI::PositiveNumber);
+    app.add_flag("--debug-keys", options.debugKeys, "Take the debug keys in any build: 'C' completes the level on the game screen");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -28,6 +28,10 @@ struct Options {
     /// Where analytics and social events go: a file, "-" for standard output;
     /// none: "events.jsonl" in the data folder.
     std::optional<std::string> events;
+    /// Open the game screen on this level straight after the start-up work.
+    std::optional<int> level;
+    /// Take the debug keys ("C" completes the level) in any build.
+    bool debugKeys = false;
 };
 
 /// Variable that chooses the advert mode when --ads is not given.

@@ -4,6 +4,9 @@
 
 #include "audio/AudioManager.h"
 #include "content/LevelLoader.h"
+#include "gameplay/HintController.h"
+#include "gameplay/LevelController.h"
+#include "gameplay/PieceController.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/KeyValueStore.h"
@@ -106,11 +109,9 @@ public:
         }
         Object& level = GetRuntime().Instantiate(*levelTemplate);
         level.GetTransform().SetPosition({0, 1.2f, 0});
-        m_Level = level.GetComponent<Content::LevelContent>();
-        Log::InfoFormat("[{:5.2f}s] level 1 made from its template: {} parts, {} pieces", Now(*this), m_Level->m_Parts.size(),
+        m_Level = level.GetComponent<LevelController>();
+        Log::InfoFormat("[{:5.2f}s] level 1 made from its template: {} parts, {} pieces", Now(*this), m_Level->m_LstHints.size(),
                         m_Level->m_LstSprites.size());
-        if (SpriteRenderer* background = m_Level->m_BG.Get())
-            Tween::MaterialFloat(*background, "_FullAlphaDissolveFade", 1, 2.5f);
         StartRoutine(coBuild(this));
     }
 
@@ -129,7 +130,7 @@ private:
         flier.GetTransform().SetLocalScale({0.6f, 0.6f, 1});
         auto& renderer = flier.AddComponent<SpriteRenderer>();
         renderer.SetSprite(m_Level->m_LstSprites[static_cast<size_t>(number)]);
-        renderer.SetSortingOrder(Content::DRAGGED_PIECE_SORTING_ORDER);
+        renderer.SetSortingOrder(PieceController::DRAGGED_SORTING_ORDER);
         Tween::Scale(flier.GetTransform(), 1, FLIGHT_SECONDS);
         Handle<Object> flierHandle(&flier);
         Handle<SpriteRenderer> placeRenderer(place.GetComponent<SpriteRenderer>());
@@ -151,10 +152,10 @@ private:
     static Routine coBuild(Workshop* self)
     {
         co_await WaitSeconds{1.0f};
-        for (const Handle<Object>& partHandle : self->m_Level->m_Parts) {
-            Object* part = partHandle.Get();
-            if (!part)
+        for (const Handle<HintController>& partHandle : self->m_Level->m_LstHints) {
+            if (!partHandle)
                 co_return;
+            Object* part = &partHandle->GetObject();
             Log::InfoFormat("[{:5.2f}s] part \"{}\" begins", Now(*self), part->Name());
             for (int i = 0; i < part->ChildCount(); ++i) {
                 Object& place = *part->Child(i);
@@ -181,7 +182,7 @@ private:
         self->GetRuntime().Scenes().LoadScene(GARDEN_SCENE, LoadSceneMode::Single);
     }
 
-    Handle<Content::LevelContent> m_Level;
+    Handle<LevelController> m_Level;
     int m_Placed = 0;
 };
 

@@ -6,9 +6,11 @@
 
 #include "app/AdvertPreview.h"
 #include "app/CommandLine.h"
+#include "app/LevelLauncher.h"
 #include "app/RuntimeDemo.h"
 #include "app/Services.h"
 #include "content/FrameworkPreview.h"
+#include "gameplay/GameplaySettings.h"
 #include "platform/backend/SdlBackend.h"
 #include "platform/backend/SdlMixerOutput.h"
 #include "platform/engine/AudioSystem.h"
@@ -68,11 +70,15 @@ int main(int argc, char** argv)
         Engine::AudioSystem::Of(runtime).SetOutput(std::make_unique<Engine::SdlMixerOutput>());
     Engine::Log::InfoFormat("assets: {}; saves and log: {}", runtimeOptions.assetRoot.string(), dataFolder.string());
 
+    if (options->debugKeys)
+        GameplaySettings::Of(runtime).debugKeys = true;
     if (options->preview == "framework") {
         Content::RegisterFrameworkPreview(runtime);
     } else {
         App::StartServices(runtime, *options);
-        if (options->preview.empty())
+        if (options->level)
+            App::StartLevel(runtime, *options->level);
+        else if (options->preview.empty())
             App::StartRuntimeDemo(runtime);
         else
             App::StartAdvertPreview(runtime, App::AdvertMomentNamed(options->preview));

@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "content/PieceTemplate.h"
+#include "gameplay/HintController.h"
+#include "gameplay/LevelController.h"
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SpriteLoader.h"
@@ -32,6 +35,7 @@ struct LoadedLevel {
     std::shared_ptr<Sprite> finished;
     std::vector<std::shared_ptr<Sprite>> outlines;
     std::vector<std::shared_ptr<Sprite>> pieces;
+    std::shared_ptr<const Template> pieceTemplate;
 };
 
 SpriteRenderer& AddRenderer(Object& object, std::shared_ptr<Sprite> sprite, int sortingOrder)
@@ -46,12 +50,11 @@ std::unique_ptr<Object> BuildLevel(const LoadedLevel& level)
 {
     const LevelManifest& manifest = level.manifest;
     auto root = std::make_unique<Object>("Level " + std::to_string(manifest.level));
-    auto& content = root->AddComponent<LevelContent>();
-    content.m_Level = manifest.level;
-    content.m_LstSprites = level.pieces;
-    content.m_OffSet = manifest.dragOffset;
-    content.m_TimeDelay = manifest.hintDelaySeconds;
-    content.m_BoardSize = manifest.boardSize;
+    auto& board = root->AddComponent<LevelController>();
+    board.m_LstSprites = level.pieces;
+    board.m_PieceTemplate = level.pieceTemplate;
+    board.m_OffSet = manifest.dragOffset;
+    board.m_TimeDelay = manifest.hintDelaySeconds;
 
     auto touchArea = std::make_unique<Object>("Touch Area");
     touchArea->GetTransform().SetLocalPosition({0, 0, TOUCH_AREA_Z});
@@ -64,7 +67,7 @@ std::unique_ptr<Object> BuildLevel(const LoadedLevel& level)
         background->GetTransform().SetLocalPosition(manifest.background->place);
         auto& backgroundRenderer = AddRenderer(*background, level.background, BACKGROUND_SORTING_ORDER);
         backgroundRenderer.GetMaterial().SetFloat(DISSOLVE, 0);
-        content.m_BG = &backgroundRenderer;
+        board.m_BG = &backgroundRenderer;
         root->AddChild(std::move(background));
     }
 
@@ -72,7 +75,7 @@ std::unique_ptr<Object> BuildLevel(const LoadedLevel& level)
     finished->GetTransform().SetLocalPosition(manifest.finished.place);
     AddRenderer(*finished, level.finished, FINISHED_SORTING_ORDER);
     finished->SetActive(false);
-    content.m_SpriteCompleted = finished.get();
+    board.m_SpriteCompleted = finished.get();
     root->AddChild(std::move(finished));
 
     for (size_t partIndex = 0; partIndex < manifest.parts.size(); ++partIndex) {
@@ -80,6 +83,7 @@ std::unique_ptr<Object> BuildLevel(const LoadedLevel& level)
         auto partObject = std::make_unique<Object>(part.id);
         partObject->GetTransform().SetLocalPosition(part.outline.place);
         AddRenderer(*partObject, level.outlines[partIndex], OUTLINE_SORTING_ORDER);
+        board.m_LstHints.emplace_back(&partObject->AddComponent<HintController>());
         for (int number : part.pieces) {
             const ManifestPiece& piece = manifest.pieces[static_cast<size_t>(number)];
             auto place = std::make_unique<Object>(std::to_string(number));
@@ -88,7 +92,6 @@ std::unique_ptr<Object> BuildLevel(const LoadedLevel& level)
             renderer.SetColor(renderer.GetColor().WithAlpha(0));
             partObject->AddChild(std::move(place));
         }
-        content.m_Parts.emplace_back(partObject.get());
         root->AddChild(std::move(partObject));
     }
     return root;
@@ -108,6 +111,11 @@ std::optional<int> LevelNumber(std::string_view path)
 
 std::optional<Template> MakeLevelTemplate(Runtime& runtime, const LevelManifest& manifest, std::string_view folderPath)
 {
+    if (manifest.pieces.size() > static_cast<size_t>(MAX_LEVEL_PIECES)) {
+        Log::ErrorFormat("level {} has {} pieces, more than the {} a level may have; it cannot be played", manifest.level,
+                         manifest.pieces.size(), MAX_LEVEL_PIECES);
+        return std::nullopt;
+    }
     SpriteLoader& sprites = SpriteLoader::Of(runtime);
     bool complete = true;
     const auto load = [&](const ManifestSprite& entry) {
@@ -117,6 +125,7 @@ std::optional<Template> MakeLevelTemplate(Runtime& runtime, const LevelManifest&
     };
     auto level = std::make_shared<LoadedLevel>();
     level->manifest = manifest;
+    level->pieceTemplate = MakePieceTemplate();
     if (manifest.background)
         level->background = load(*manifest.background);
     level->finished = load(manifest.finished);

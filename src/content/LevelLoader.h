@@ -4,12 +4,15 @@
 /// level reads as a missing resource, with the reason in the log.
 ///
 /// The template's tree:
-///   "Level N"            LevelContent (sprites, settings, parts)
+///   "Level N"            LevelController with the level's sprites, parts,
+///                        piece template, drag offset, background, finished
+///                        picture and idle-hint delay
 ///     "Touch Area"       BoxCollider that pointer rays meet over the board and the item list
 ///     "Background"       SpriteRenderer, material "_FullAlphaDissolveFade" = 0;
 ///                        only when the level has a background
 ///     "Finished"         SpriteRenderer of the finished picture, hidden
-///     "<part id>"...     one per part in playing order, SpriteRenderer of its outline
+///     "<part id>"...     one per part in playing order, HintController and the
+///                        SpriteRenderer of its outline
 ///       "<number>"...    one place per piece, SpriteRenderer of the piece at alpha 0
 /// A level drawn without a background has no "Background" object and an empty
 /// `m_BG`; whatever animates the background must check for it. Line drawings
@@ -20,47 +23,31 @@
 #include <vector>
 
 #include "content/LevelManifest.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Handle.h"
 #include "platform/engine/Runtime.h"
-#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/Template.h"
 
 namespace Content {
 
-/// Sorting orders of a level's layers: places draw in piece order between the
-/// outlines and a dragged piece, which must draw above every placed one.
+/// Sorting orders of a level's layers: places and placed pieces draw at
+/// their piece numbers, between the outlines and a dragged piece (201), which
+/// must draw above every placed one; the finished picture covers them all.
 inline constexpr int BACKGROUND_SORTING_ORDER = -100;
 inline constexpr int OUTLINE_SORTING_ORDER = -50;
 inline constexpr int PLACE_SORTING_ORDER = 0;
-inline constexpr int DRAGGED_PIECE_SORTING_ORDER = 500;
 inline constexpr int FINISHED_SORTING_ORDER = 600;
+/// The most pieces a level may have: piece numbers stay below the dragged
+/// piece's drawing order.
+inline constexpr int MAX_LEVEL_PIECES = 200;
 inline constexpr const char* LEVEL_PATH_PREFIX = "Levels/Level ";
 inline constexpr const char* LINE_PATH_PREFIX = "Lines/Line ";
-
-/// What a level brings beyond its objects, for the board to read.
-class LevelContent : public Engine::Component {
-public:
-    int m_Level = 0;
-    /// The pieces' images; the sprite at index k is named k.
-    std::vector<std::shared_ptr<Engine::Sprite>> m_LstSprites;
-    /// Added to the pointer's hit point to place a dragged piece.
-    Engine::Vec3 m_OffSet;
-    /// Idle time before the automatic hint, seconds.
-    float m_TimeDelay = 5;
-    Engine::Vec2 m_BoardSize;
-    /// The background's renderer; empty when the level has no background.
-    Engine::Handle<Engine::SpriteRenderer> m_BG;
-    Engine::Handle<Engine::Object> m_SpriteCompleted;
-    /// The part objects in playing order.
-    std::vector<Engine::Handle<Engine::Object>> m_Parts;
-};
 
 /// Registers the provider of "Levels/Level N" with the runtime's resources.
 void RegisterLevelTemplates(Engine::Runtime& runtime);
 
 /// The level template of a manifest, its sprites loaded through the runtime's
 /// sprite loader from the manifest's folder (a resource path such as
-/// "Levels/Level 3"). Returns none, after a log line, when a sprite is missing.
+/// "Levels/Level 3"). Returns none, after a log line, when a sprite is
+/// missing or the level has more than MAX_LEVEL_PIECES pieces.
 std::optional<Engine::Template> MakeLevelTemplate(Engine::Runtime& runtime, const LevelManifest& manifest, std::string_view folderPath);
 
 } // namespace Content

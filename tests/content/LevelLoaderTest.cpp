@@ -5,13 +5,18 @@
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "content/LevelLoader.h"
+#include "gameplay/HintController.h"
+#include "gameplay/LevelController.h"
+#include "gameplay/PieceController.h"
 #include "platform/backend/RecordingRenderDevice.h"
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/SpriteLoader.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "support/TestWorld.h"
 
 using namespace Engine;
@@ -104,7 +109,7 @@ TEST_F(LevelLoading, BuildsTheTemplateWithPartsAndNamedPlaces)
     Object& level = world.Runtime().Instantiate(*levelTemplate);
     EXPECT_EQ(level.Name(), "Level 1");
 
-    auto* content = level.GetComponent<Content::LevelContent>();
+    auto* content = level.GetComponent<LevelController>();
     ASSERT_NE(content, nullptr);
     ASSERT_EQ(content->m_LstSprites.size(), manifest->pieces.size());
     for (size_t k = 0; k < content->m_LstSprites.size(); ++k)
@@ -116,9 +121,22 @@ TEST_F(LevelLoading, BuildsTheTemplateWithPartsAndNamedPlaces)
     ASSERT_TRUE(content->m_SpriteCompleted);
     EXPECT_FALSE(content->m_SpriteCompleted->ActiveSelf());
 
-    ASSERT_EQ(content->m_Parts.size(), manifest->parts.size());
+    ASSERT_TRUE(content->m_PieceTemplate);
+    Object& pieceCopy = world.Runtime().Instantiate(*content->m_PieceTemplate);
+    const auto* piece = pieceCopy.GetComponent<PieceController>();
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->m_ID, 201) << "a fresh piece carries the dragged piece's drawing order";
+    ASSERT_TRUE(piece->m_Renderer);
+    EXPECT_FLOAT_EQ(piece->m_Renderer->GetMaterial().GetFloat("_FullAlphaDissolveFade"), 1) << "its own dissolve, whole";
+
+    ASSERT_EQ(content->m_LstHints.size(), manifest->parts.size());
     for (size_t p = 0; p < manifest->parts.size(); ++p) {
-        const Object& part = *content->m_Parts[p];
+        const HintController& hint = *content->m_LstHints[p];
+        const Object& part = hint.GetObject();
+        ASSERT_EQ(hint.ChildsTransform().size(), manifest->parts[p].pieces.size() + 1) << "the part, then its places";
+        EXPECT_EQ(hint.ChildsTransform().front().Get(), &part);
+        EXPECT_EQ(hint.m_Sprite.Get(), part.GetComponent<SpriteRenderer>());
+        EXPECT_EQ(hint.m_Sprite->GetColor().a, 0) << "outlines start invisible";
         EXPECT_EQ(part.Name(), manifest->parts[p].id);
         ASSERT_EQ(part.ChildCount(), static_cast<int>(manifest->parts[p].pieces.size()));
         for (int c = 0; c < part.ChildCount(); ++c) {
@@ -126,6 +144,7 @@ TEST_F(LevelLoading, BuildsTheTemplateWithPartsAndNamedPlaces)
             const Object& place = *part.Child(c);
             SCOPED_TRACE("piece " + std::to_string(number));
             EXPECT_EQ(place.Name(), std::to_string(number));
+            EXPECT_EQ(hint.ChildsTransform()[static_cast<size_t>(c) + 1].Get(), &place);
             const Vec3 position = place.GetTransform().Position();
             EXPECT_NEAR(position.x, manifest->pieces[static_cast<size_t>(number)].sprite.place.x, 1e-5);
             EXPECT_NEAR(position.y, manifest->pieces[static_cast<size_t>(number)].sprite.place.y, 1e-5);
@@ -137,7 +156,7 @@ TEST_F(LevelLoading, BuildsTheTemplateWithPartsAndNamedPlaces)
     }
 
     RaycastHit hit;
-    EXPECT_TRUE(Physics::Raycast({{0, -content->m_BoardSize.y, -10}, {0, 0, 1}}, 500, hit))
+    EXPECT_TRUE(Physics::Raycast({{0, -manifest->boardSize.y, -10}, {0, 0, 1}}, 500, hit))
         << "the touch area reaches below the board, over the item list";
 }
 
@@ -167,19 +186,19 @@ TEST_F(LevelLoading, ALevelDrawnWithoutABackgroundIsPlayedWithNoBackgroundObject
     Object& level = world.Runtime().Instantiate(*levelTemplate);
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(level.FindChild("Background"), nullptr);
-    const auto* content = level.GetComponent<Content::LevelContent>();
+    const auto* content = level.GetComponent<LevelController>();
     ASSERT_NE(content, nullptr);
     EXPECT_FALSE(content->m_BG);
     EXPECT_EQ(content->m_LstSprites.size(), 4u);
-    ASSERT_EQ(content->m_Parts.size(), 2u);
-    EXPECT_EQ(content->m_Parts[0]->Name(), "part-ground");
-    EXPECT_EQ(content->m_Parts[1]->ChildCount(), 2);
+    ASSERT_EQ(content->m_LstHints.size(), 2u);
+    EXPECT_EQ(content->m_LstHints[0]->GetObject().Name(), "part-ground");
+    EXPECT_EQ(content->m_LstHints[1]->GetObject().ChildCount(), 2);
     ASSERT_TRUE(content->m_SpriteCompleted);
     EXPECT_NE(content->m_SpriteCompleted->GetComponent<SpriteRenderer>()->GetSprite(), nullptr);
 
-    for (int frame = 0; frame < 3; ++frame)
-        world.Step();
-    EXPECT_TRUE(log.Lines().empty()) << "the level draws without a background";
+    // Past the board's set-up, which dissolves a background in when there is one.
+    world.StepFor(LevelController::SET_UP_DELAY_SECONDS + 0.2);
+    EXPECT_TRUE(log.Lines().empty()) << "the level draws and sets up without a background";
 }
 
 TEST_F(LevelLoading, MissingOrDamagedLevelsReadAsMissingWithTheReason)
@@ -203,6 +222,26 @@ TEST_F(LevelLoading, MissingOrDamagedLevelsReadAsMissingWithTheReason)
     EditManifest(9, "\"x\": ", "\"x\": 1e39, \"was\": ");
     InstallBakedLevel(10);
     EditManifest(10, "\"finished\": {", "\"finished\": null, \"was\": {");
+    InstallBakedLevel(11);
+    {
+        // 201 pieces: their numbers would draw above the dragged piece.
+        const auto file = assets.Path() / "Levels" / "Level 11" / "level.json";
+        nlohmann::json manifest = nlohmann::json::parse(std::ifstream(file));
+        manifest["level"] = 11;
+        const nlohmann::json piece = manifest["pieces"][0];
+        manifest["pieces"] = nlohmann::json::array();
+        manifest["parts"] = nlohmann::json::array({manifest["parts"][0]});
+        manifest["parts"][0]["pieces"] = nlohmann::json::array();
+        for (int number = 0; number <= Content::MAX_LEVEL_PIECES; ++number) {
+            nlohmann::json copy = piece;
+            copy["number"] = number;
+            copy["part"] = 0;
+            copy["id"] = "piece-" + std::to_string(number);
+            manifest["pieces"].push_back(copy);
+            manifest["parts"][0]["pieces"].push_back(number);
+        }
+        std::ofstream(file, std::ios::trunc) << manifest.dump();
+    }
 
     const struct {
         const char* path;
@@ -216,6 +255,7 @@ TEST_F(LevelLoading, MissingOrDamagedLevelsReadAsMissingWithTheReason)
         {"Levels/Level 8", "nested deeper than 256 levels at line 1, column 292"},
         {"Levels/Level 9", "\"x\" is out of range"},
         {"Levels/Level 10", "missing \"file\""},
+        {"Levels/Level 11", "has 201 pieces, more than the 200 a level may have"},
         {"Levels/Level x", nullptr},
     };
     for (const auto& test : cases) {

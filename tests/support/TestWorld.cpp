@@ -27,7 +27,9 @@ TestWorld::TestWorld(TestWorldOptions options)
     Engine::RuntimeOptions runtimeOptions;
     runtimeOptions.clock = &m_Clock;
     runtimeOptions.assetRoot = options.assetRoot.empty() ? std::filesystem::path(PIECEWISE_BUILD_ASSET_DIR) : options.assetRoot;
-    runtimeOptions.dataFolder = options.storeOnDisk ? m_DataFolder.Path() : std::filesystem::path();
+    runtimeOptions.dataFolder = !options.dataFolder.empty() ? options.dataFolder
+                                : options.storeOnDisk   ? m_DataFolder.Path()
+                                                        : std::filesystem::path();
     runtimeOptions.randomSeed = options.randomSeed;
     runtimeOptions.device = options.device;
     m_Runtime = std::make_unique<Engine::Runtime>(std::move(runtimeOptions));

@@ -27,6 +27,9 @@ private:
 struct TestWorldOptions {
     /// Keep the key-value store in a file of a private data folder (true) or in memory.
     bool storeOnDisk = false;
+    /// Keep the store in this folder instead (a test that reopens what another
+    /// runtime wrote); empty: as storeOnDisk says.
+    std::filesystem::path dataFolder;
     /// Defaults to the build's asset folder.
     std::filesystem::path assetRoot;
     Engine::DeviceInfo device;
