@@ -6,7 +6,10 @@
 /// noise dissolve on a per-texture streaming copy that is refreshed only when
 /// the dissolve value changes, tiled quads from a block of whole tiles made
 /// once per texture and tile size (tiles are at least 2 pixels and drawn
-/// whole, without dissolve), and screenshots as PNG.
+/// whole, without dissolve), and screenshots as PNG. On a software renderer
+/// an upright quad drawn at another size than its source is drawn from a
+/// copy scaled once to that size (kept while it is used), which a clip cuts
+/// exactly, so a region redrawn matches the whole frame pixel for pixel.
 ///
 /// In a window the game's picture is the 9:16 frame the backend sets
 /// (SetFrame), with bars in the bar colour around it. Offscreen it is the whole surface.
