@@ -47,6 +47,12 @@ class Click:
 
 
 @dataclass
+class Key:
+    """A key pressed and released in the game's window (an xdotool key name)."""
+    name: str
+
+
+@dataclass
 class Swipe:
     """A press, a steady move to another point over the given time, and a release (a scroll)."""
     x: float
@@ -90,6 +96,10 @@ SCENARIOS = [
              ["--level", "1"], [Wait(8.0)]),
     Scenario("game-drag", "the game screen with a piece dragged in circles over the board",
              ["--level", "1"], [Wait(8.0), DragInCircles(0.5, 0.82, 0.55, 0.5, 0.08)]),
+    Scenario("game-finished", "the game screen after its level is finished (the debug key C), Next shown",
+             ["--level", "1", "--debug-keys"], [Wait(8.0), Key("c"), Wait(6.0)]),
+    Scenario("completed", "the completed screen after its count-up (level 1 finished with the debug key C, then Next)",
+             ["--level", "1", "--debug-keys"], [Wait(8.0), Key("c"), Wait(6.0), Click(0.5, 0.82), Wait(6.0)]),
     Scenario("framework-idle", "the framework preview after its popup has come in",
              ["--preview", "framework"], [Wait(4.0)]),
     Scenario("demo", "the runtime demo, level 1 building itself to music (moving all the time)",
@@ -235,6 +245,8 @@ def measure(program, scenario, display, renderer, seconds):
                 game.click(step.x, step.y)
             elif isinstance(step, Swipe):
                 game.swipe(step)
+            elif isinstance(step, Key):
+                game.xdotool("windowfocus", game.window, "key", "--window", game.window, step.name)
             elif isinstance(step, DragInCircles):
                 drag = step
         mover = None

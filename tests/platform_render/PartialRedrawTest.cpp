@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
+#include "platform/backend/SdlContext.h"
 #include "platform/engine/Material.h"
 #include "platform/tween/SpriteTweens.h"
 #include "platform/tween/Tween.h"
@@ -173,6 +174,65 @@ TEST_F(PartialRedrawTest, WhatGoesAwayLeavesNoTrace)
         c.change(*this);
         m_World.World().Step();
         EXPECT_EQ(PixelsUnlikeAWholeFrame(), 0);
+    }
+}
+
+TEST(ScaledQuadTest, ACutQuadDrawsInsideTheClipWhatItDrawsUncut)
+{
+    RenderTesting::UseHeadlessDrivers();
+    // Two pictures: one draws every quad whole, the other draws each of them
+    // for the first time under a clip that cuts it.
+    std::shared_ptr<SdlContext> contexts[2];
+    std::unique_ptr<SdlRenderDevice> devices[2];
+    for (int i = 0; i < 2; ++i) {
+        SdlContextOptions options;
+        options.headless = true;
+        options.width = WIDTH;
+        options.height = HEIGHT;
+        std::string error;
+        contexts[i] = SdlContext::Open(options, error);
+        ASSERT_NE(contexts[i], nullptr) << error;
+        devices[i] = std::make_unique<SdlRenderDevice>(contexts[i]);
+    }
+    struct Case {
+        const char* name;
+        Vec2 center;
+        Vec2 size;
+        Color color;
+        float dissolve;
+    };
+    const Case cases[] = {
+        {"grown", {101.3f, 207.6f}, {143, 131}, {1, 1, 1, 1}, 1},
+        {"shrunk and tinted", {230.5f, 300.2f}, {23, 61}, {1, 0.6f, 0.8f, 0.7f}, 1},
+        {"dissolving", {180, 420.4f}, {97.5f, 88}, {1, 1, 1, 1}, 0.6f},
+    };
+    const Rect clip{120, 150, 100, 300};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> pictures[2];
+        for (int i = 0; i < 2; ++i) {
+            RenderDevice& device = *devices[i];
+            const std::shared_ptr<Texture> texture = PatternTexture(device, 41, 37, 20);
+            DrawQuad quad;
+            quad.texture = texture.get();
+            quad.source = {2, 3, 36, 31};
+            quad.center = c.center;
+            quad.size = c.size;
+            quad.color = c.color;
+            quad.dissolve = c.dissolve;
+            device.BeginFrame();
+            device.SetClip(i == 0 ? std::nullopt : std::optional<Rect>(clip));
+            device.Draw(quad);
+            device.SetClip(std::nullopt);
+            device.EndFrame();
+            pictures[i] = devices[i]->ReadPixels();
+        }
+        int differing = 0;
+        for (int y = static_cast<int>(clip.y); y < static_cast<int>(clip.YMax()); ++y)
+            for (int x = static_cast<int>(clip.x); x < static_cast<int>(clip.XMax()); ++x)
+                differing += RenderTesting::OffscreenWorld::PixelAt(pictures[0], WIDTH, HEIGHT, x, y)
+                    != RenderTesting::OffscreenWorld::PixelAt(pictures[1], WIDTH, HEIGHT, x, y);
+        EXPECT_EQ(differing, 0);
     }
 }
 

@@ -30,6 +30,8 @@ constexpr float DISSOLVE_STEPS = 4096;
 /// Scaled copies kept per texture: enough for a sliced image's nine parts at
 /// a few sizes.
 constexpr size_t SCALED_COPIES = 24;
+/// Sizes remembered per texture that were drawn once without a copy.
+constexpr size_t SEEN_SIZES = 8;
 /// Drawn frames after which an unused scaled copy is let go when its texture makes another.
 constexpr std::int64_t SCALED_IDLE_FRAMES = 600;
 /// Copies larger than this many pictures are not made: such a quad is drawn scaled by SDL.
@@ -133,20 +135,37 @@ public:
     }
 
     /// A region of this texture (dissolved first when dissolve < 1) scaled to
-    /// a size, made on first use and kept while used; nullptr when it cannot be
-    /// made. SDL scales a linear texture the same way when it draws it scaled
-    /// and unclipped, so drawing the copy unscaled gives the same pixels, and
-    /// stays exact when a clip cuts it (a scaled blit under a clip moves its
-    /// source by up to a pixel).
-    SDL_Texture* Scaled(const SDL_Rect& source, int width, int height, float dissolve, std::int64_t frame) const
+    /// a size, kept while used; nullptr when there is none to draw with. SDL
+    /// scales a linear texture the same way when it draws it scaled and uncut,
+    /// so drawing the copy unscaled gives the same pixels, and stays exact when
+    /// a clip cuts it (a scaled blit under a clip samples its source up to a
+    /// pixel off). A cut quad always gets its copy; an uncut one only at a
+    /// size it was drawn at in an earlier frame too, so that a quad changing
+    /// size every frame (a piece growing) makes none.
+    SDL_Texture* Scaled(const SDL_Rect& source, int width, int height, float dissolve, std::int64_t frame, bool cut) const
     {
         const int key = dissolve >= 1 ? -1 : static_cast<int>(std::lround(dissolve * DISSOLVE_STEPS));
+        const auto sameSize = [&](const auto& entry) {
+            return entry.key == key && entry.width == width && entry.height == height && entry.source.x == source.x
+                && entry.source.y == source.y && entry.source.w == source.w && entry.source.h == source.h;
+        };
         for (ScaledCopy& copy : m_Scaled)
-            if (copy.key == key && copy.width == width && copy.height == height && copy.source.x == source.x && copy.source.y == source.y
-                && copy.source.w == source.w && copy.source.h == source.h) {
+            if (sameSize(copy)) {
                 copy.lastUsed = frame;
                 return copy.texture;
             }
+        if (!cut) {
+            auto seen = std::find_if(m_Seen.begin(), m_Seen.end(), sameSize);
+            if (seen == m_Seen.end() || seen->lastUsed == frame) {
+                if (seen == m_Seen.end()) {
+                    if (m_Seen.size() >= SEEN_SIZES)
+                        m_Seen.erase(std::min_element(m_Seen.begin(), m_Seen.end(), [](const SeenSize& a, const SeenSize& b) { return a.lastUsed < b.lastUsed; }));
+                    m_Seen.push_back({source, width, height, key, frame});
+                }
+                return nullptr;
+            }
+            m_Seen.erase(seen);
+        }
         std::erase_if(m_Scaled, [frame](const ScaledCopy& copy) {
             const bool idle = frame - copy.lastUsed > SCALED_IDLE_FRAMES;
             if (idle)
@@ -227,6 +246,14 @@ private:
         SDL_Texture* texture;
         std::int64_t lastUsed;
     };
+    /// A size a region was drawn at without a copy, and when.
+    struct SeenSize {
+        SDL_Rect source;
+        int width;
+        int height;
+        int key;
+        std::int64_t lastUsed;
+    };
     struct ScaledCopy {
         SDL_Rect source;
         int width;
@@ -243,6 +270,7 @@ private:
     mutable std::vector<std::uint8_t> m_Noise;
     mutable std::vector<Variant> m_Variants;
     mutable std::vector<ScaledCopy> m_Scaled;
+    mutable std::vector<SeenSize> m_Seen;
     mutable std::vector<Tiled> m_Tiled;
 };
 
@@ -403,6 +431,12 @@ void SdlRenderDevice::SetClip(std::optional<Rect> screenRect)
     SDL_RenderSetClipRect(renderer, &clip);
 }
 
+bool SdlRenderDevice::IsCut(const PixelRect& rect) const
+{
+    const PixelRect within = m_Clip.value_or(PixelRect{0, 0, m_Frame.width, m_Frame.height});
+    return rect.x < within.x || rect.y < within.y || rect.x + rect.width > within.x + within.width || rect.y + rect.height > within.y + within.height;
+}
+
 SDL_Texture* SdlRenderDevice::WhitePixel()
 {
     if (!m_WhitePixel)
@@ -443,7 +477,8 @@ void SdlRenderDevice::Draw(const DrawQuad& quad)
             const bool scaled = snapped.w != source.w || snapped.h != source.h;
             if (scaled && snapped.w > 0 && snapped.h > 0
                 && static_cast<long long>(snapped.w) * snapped.h <= MAX_SCALED_PICTURES * m_Frame.width * m_Frame.height)
-                if (SDL_Texture* copy = texture->Scaled(source, snapped.w, snapped.h, quad.dissolve, m_FrameNumber)) {
+                if (SDL_Texture* copy = texture->Scaled(source, snapped.w, snapped.h, quad.dissolve, m_FrameNumber,
+                                                        IsCut({snapped.x, snapped.y, snapped.w, snapped.h}))) {
                     handle = copy;
                     source = {0, 0, snapped.w, snapped.h};
                 }

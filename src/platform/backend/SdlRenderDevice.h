@@ -7,9 +7,12 @@
 /// the dissolve value changes, tiled quads from a block of whole tiles made
 /// once per texture and tile size (tiles are at least 2 pixels and drawn
 /// whole, without dissolve), and screenshots as PNG. On a software renderer
-/// an upright quad drawn at another size than its source is drawn from a
-/// copy scaled once to that size (kept while it is used), which a clip cuts
-/// exactly, so a region redrawn matches the whole frame pixel for pixel.
+/// an upright quad drawn at another size than its source is drawn from a copy
+/// scaled once to that size (kept while it is used) when the clip or the
+/// picture's edge cuts it, which the clip then cuts exactly, and when it keeps
+/// its size from frame to frame, which saves scaling it again; SDL's own
+/// scaling gives an uncut quad the same pixels. So a region redrawn matches
+/// the whole frame pixel for pixel.
 ///
 /// In a window the game's picture is the 9:16 frame the backend sets
 /// (SetFrame), with bars in the bar colour around it. Offscreen it is the whole surface.
@@ -96,6 +99,8 @@ private:
     /// Draws a tiled quad from a block of whole tiles made once per texture and tile size.
     void DrawTiled(const DrawQuad& quad, const SdlTexture& texture, const PixelRect& source);
     SDL_Texture* WhitePixel();
+    /// The clip (or, without one, the picture's edge) cuts off part of a rectangle of viewport pixels.
+    bool IsCut(const PixelRect& rect) const;
 
     std::shared_ptr<SdlContext> m_Context;
     SdlRenderDeviceOptions m_Options;
