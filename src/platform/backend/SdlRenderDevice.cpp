@@ -134,17 +134,17 @@ public:
         return slot->texture;
     }
 
-    /// A region of this texture (dissolved first when dissolve < 1) scaled to
-    /// a size, kept while used; nullptr when there is none to draw with. SDL
-    /// scales a linear texture the same way when it draws it scaled and uncut,
-    /// so drawing the copy unscaled gives the same pixels, and stays exact when
-    /// a clip cuts it (a scaled blit under a clip samples its source up to a
-    /// pixel off). A cut quad always gets its copy; an uncut one only at a
-    /// size it was drawn at in an earlier frame too, so that a quad changing
-    /// size every frame (a piece growing) makes none.
-    SDL_Texture* Scaled(const SDL_Rect& source, int width, int height, float dissolve, std::int64_t frame, bool cut) const
+    /// A region of `from` (this texture, or its copy dissolved to the value
+    /// that `key` names, -1 for none) scaled to a size, kept while used;
+    /// nullptr when there is none to draw with. The copy is drawn by the
+    /// renderer itself, which scales a linear texture the same way when it
+    /// draws it scaled and uncut, so drawing the copy unscaled gives the same
+    /// pixels, and stays exact when a clip cuts it (a scaled blit under a clip
+    /// samples its source up to a pixel off). A cut quad always gets its copy;
+    /// an uncut one only at a size it was drawn at in an earlier frame too, so
+    /// that a quad changing size every frame (a piece growing) makes none.
+    SDL_Texture* Scaled(SDL_Texture* from, const SDL_Rect& source, int width, int height, int key, std::int64_t frame, bool cut) const
     {
-        const int key = dissolve >= 1 ? -1 : static_cast<int>(std::lround(dissolve * DISSOLVE_STEPS));
         const auto sameSize = [&](const auto& entry) {
             return entry.key == key && entry.width == width && entry.height == height && entry.source.x == source.x
                 && entry.source.y == source.y && entry.source.w == source.w && entry.source.h == source.h;
@@ -177,29 +177,25 @@ public:
             SDL_DestroyTexture(oldest->texture);
             m_Scaled.erase(oldest);
         }
-        std::vector<std::uint32_t> dissolved;
-        if (key >= 0) {
-            if (m_Noise.empty())
-                m_Noise = MakeDissolveNoise(Width(), Height());
-            dissolved.resize(m_Pixels.size());
-            ApplyDissolve(m_Pixels, m_Noise, Width(), Height(), DissolveCoverage(dissolve), dissolved.data(), Width());
+        SDL_Renderer* renderer = m_Context->Renderer();
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!texture)
+            return nullptr;
+        // Copied as it is: no blending, no tint. Going back to the picture
+        // puts its viewport and clip back as they were.
+        SDL_Texture* target = SDL_GetRenderTarget(renderer);
+        SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(from, 255, 255, 255);
+        SDL_SetTextureAlphaMod(from, 255);
+        const bool drawn = SDL_SetRenderTarget(renderer, texture) == 0 && SDL_RenderCopy(renderer, from, &source, nullptr) == 0;
+        SDL_SetRenderTarget(renderer, target);
+        SDL_SetTextureBlendMode(from, SDL_BLENDMODE_BLEND);
+        if (!drawn) {
+            SDL_DestroyTexture(texture);
+            return nullptr;
         }
-        const std::vector<std::uint32_t>& pixels = key >= 0 ? dissolved : m_Pixels;
-        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.data()), Width(), Height(), 32, Width() * 4,
-                                                               SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Texture* texture = nullptr;
-        SDL_Rect region = source;
-        if (from && to && SDL_SoftStretchLinear(from, &region, to, nullptr) == 0) {
-            texture = SDL_CreateTexture(m_Context->Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-            if (texture) {
-                SDL_UpdateTexture(texture, nullptr, to->pixels, to->pitch);
-                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-                m_Scaled.push_back({source, width, height, key, texture, frame});
-            }
-        }
-        SDL_FreeSurface(to);
-        SDL_FreeSurface(from);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        m_Scaled.push_back({source, width, height, key, texture, frame});
         return texture;
     }
 
@@ -472,19 +468,19 @@ void SdlRenderDevice::Draw(const DrawQuad& quad)
             DrawTiled(quad, *texture, {source.x, source.y, source.w, source.h});
             return;
         }
-        if (straight && m_Context->IsSoftware()) {
+        handle = quad.dissolve >= 1 ? texture->Handle() : texture->Dissolved(quad.dissolve, m_FrameNumber);
+        if (handle && straight && m_Context->IsSoftware()) {
             const SDL_Rect snapped = Snapped(target);
             const bool scaled = snapped.w != source.w || snapped.h != source.h;
+            const int key = quad.dissolve >= 1 ? -1 : static_cast<int>(std::lround(quad.dissolve * DISSOLVE_STEPS));
             if (scaled && snapped.w > 0 && snapped.h > 0
                 && static_cast<long long>(snapped.w) * snapped.h <= MAX_SCALED_PICTURES * m_Frame.width * m_Frame.height)
-                if (SDL_Texture* copy = texture->Scaled(source, snapped.w, snapped.h, quad.dissolve, m_FrameNumber,
+                if (SDL_Texture* copy = texture->Scaled(handle, source, snapped.w, snapped.h, key, m_FrameNumber,
                                                         IsCut({snapped.x, snapped.y, snapped.w, snapped.h}))) {
                     handle = copy;
                     source = {0, 0, snapped.w, snapped.h};
                 }
         }
-        if (!handle)
-            handle = quad.dissolve >= 1 ? texture->Handle() : texture->Dissolved(quad.dissolve, m_FrameNumber);
     } else if (straight) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, ToByte(quad.color.r), ToByte(quad.color.g), ToByte(quad.color.b), ToByte(quad.color.a));
