@@ -221,10 +221,13 @@ TEST(FrameChangesTest, APartialFrameRedrawsOnlyWhatReachesIntoTheChangedRegion)
     EXPECT_EQ(regions[0], (Rect{fromScreen.x - 65, fromScreen.y - 65, 194, 130}));
 
     std::vector<std::string> drawn;
+    std::vector<std::string> leftAsDrawn;
     std::optional<Rect> clip;
     for (const Command& command : scene.Device().Commands()) {
         if (command.kind == Command::Kind::SetClip)
             clip = command.clip;
+        if (command.kind == Command::Kind::LeftAsDrawn && command.quad.texture)
+            leftAsDrawn.push_back(command.quad.texture->Name());
         if (command.kind != Command::Kind::Draw && command.kind != Command::Kind::Clear)
             continue;
         ASSERT_TRUE(clip.has_value()) << "every call of a partial frame is clipped";
@@ -235,6 +238,7 @@ TEST(FrameChangesTest, APartialFrameRedrawsOnlyWhatReachesIntoTheChangedRegion)
         drawn.push_back(command.kind == Command::Kind::Clear ? "clear" : command.quad.texture->Name());
     }
     EXPECT_EQ(drawn, (std::vector<std::string>{"clear", "red"})) << "the blue square and the interface lie outside";
+    EXPECT_EQ(leftAsDrawn, (std::vector<std::string>{"blue", "green", "Hello"})) << "the device hears of what stays in the picture";
 }
 
 TEST(FrameChangesTest, DevicesThatKeepLessAreDrawnWhole)

@@ -67,6 +67,13 @@ void RecordingRenderDevice::Draw(const DrawQuad& quad)
     command.quad = quad;
 }
 
+void RecordingRenderDevice::LeftAsDrawn(const DrawQuad& quad)
+{
+    Command& command = m_Commands.emplace_back();
+    command.kind = Command::Kind::LeftAsDrawn;
+    command.quad = quad;
+}
+
 void RecordingRenderDevice::SetClip(std::optional<Rect> screenRect)
 {
     Command& command = m_Commands.emplace_back();

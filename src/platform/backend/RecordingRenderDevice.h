@@ -18,11 +18,11 @@ class RecordingRenderDevice final : public RenderDevice {
 public:
     /// One recorded call.
     struct Command {
-        enum class Kind { BeginFrame, Clear, Draw, SetClip, EndFrame };
+        enum class Kind { BeginFrame, Clear, Draw, SetClip, EndFrame, LeftAsDrawn };
         Kind kind = Kind::Draw;
         /// Kind::BeginFrame: the regions of a partial frame; empty for a whole one.
         std::vector<Rect> regions;
-        /// Kind::Draw
+        /// Kind::Draw and Kind::LeftAsDrawn
         DrawQuad quad;
         /// Kind::Clear
         Color color;
@@ -81,6 +81,8 @@ public:
     void BeginFrame() override;
     /// Starts a recorded frame whose BeginFrame command carries the regions.
     void BeginPartialFrame(const std::vector<Rect>& regions) override;
+    /// Recorded as a command of its own kind.
+    void LeftAsDrawn(const DrawQuad& quad) override;
     void Clear(Color color) override;
     void Draw(const DrawQuad& quad) override;
     void SetClip(std::optional<Rect> screenRect) override;

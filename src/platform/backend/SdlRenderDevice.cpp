@@ -55,6 +55,29 @@ SDL_Rect Snapped(const SDL_FRect& rect)
             static_cast<int>(std::lround(rect.y + rect.h) - top)};
 }
 
+/// Where a quad goes in SDL's terms (viewport pixels, y down), unturned and unmirrored.
+SDL_FRect TargetOf(const DrawQuad& quad, int frameHeight)
+{
+    const float width = std::abs(quad.size.x);
+    const float height = std::abs(quad.size.y);
+    return {quad.center.x - width / 2, static_cast<float>(frameHeight) - quad.center.y - height / 2, width, height};
+}
+
+/// The region of the texture a quad shows, in SDL's terms (texture pixels, y down).
+SDL_Rect SourceRect(const DrawQuad& quad, const Texture& texture)
+{
+    const long left = std::lround(quad.source.x);
+    const long top = texture.Height() - std::lround(quad.source.YMax());
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(std::lround(quad.source.XMax()) - left),
+            static_cast<int>(texture.Height() - std::lround(quad.source.y) - top)};
+}
+
+/// The key of a dissolve value's copies, -1 for the whole texture.
+int DissolveKey(float dissolve)
+{
+    return dissolve >= 1 ? -1 : static_cast<int>(std::lround(dissolve * DISSOLVE_STEPS));
+}
+
 /// Copies a surface's pixels into ARGB8888, rows from the top; empty on failure.
 std::vector<std::uint32_t> ArgbPixelsOf(SDL_Surface* source)
 {
@@ -197,6 +220,15 @@ public:
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         m_Scaled.push_back({source, width, height, key, texture, frame});
         return texture;
+    }
+
+    /// Keeps the copy of that region and size, if there is one, as if it had just been drawn.
+    void KeepScaled(const SDL_Rect& source, int width, int height, int key, std::int64_t frame) const
+    {
+        for (ScaledCopy& copy : m_Scaled)
+            if (copy.key == key && copy.width == width && copy.height == height && copy.source.x == source.x && copy.source.y == source.y
+                && copy.source.w == source.w && copy.source.h == source.h)
+                copy.lastUsed = frame;
     }
 
     /// A region of this texture tiled at a size on screen, made once.
@@ -433,6 +465,23 @@ bool SdlRenderDevice::IsCut(const PixelRect& rect) const
     return rect.x < within.x || rect.y < within.y || rect.x + rect.width > within.x + within.width || rect.y + rect.height > within.y + within.height;
 }
 
+bool SdlRenderDevice::UsesScaledCopy(const SDL_Rect& source, const SDL_Rect& snapped) const
+{
+    return m_Context->IsSoftware() && (snapped.w != source.w || snapped.h != source.h) && snapped.w > 0 && snapped.h > 0
+        && static_cast<long long>(snapped.w) * snapped.h <= MAX_SCALED_PICTURES * m_Frame.width * m_Frame.height;
+}
+
+void SdlRenderDevice::LeftAsDrawn(const DrawQuad& quad)
+{
+    const auto* texture = dynamic_cast<const SdlTexture*>(quad.texture);
+    if (!texture || (quad.tile.x > 0 && quad.tile.y > 0) || quad.rotationDegrees != 0 || quad.size.x < 0 || quad.size.y < 0)
+        return;
+    const SDL_Rect source = SourceRect(quad, *texture);
+    const SDL_Rect snapped = Snapped(TargetOf(quad, m_Frame.height));
+    if (UsesScaledCopy(source, snapped))
+        texture->KeepScaled(source, snapped.w, snapped.h, DissolveKey(quad.dissolve), m_FrameNumber);
+}
+
 SDL_Texture* SdlRenderDevice::WhitePixel()
 {
     if (!m_WhitePixel)
@@ -446,9 +495,7 @@ void SdlRenderDevice::Draw(const DrawQuad& quad)
     if (m_ClipEmpty || quad.color.a <= 0 || quad.dissolve <= 0)
         return;
     SDL_Renderer* renderer = m_Context->Renderer();
-    const float width = std::abs(quad.size.x);
-    const float height = std::abs(quad.size.y);
-    const SDL_FRect target{quad.center.x - width / 2, static_cast<float>(m_Frame.height) - quad.center.y - height / 2, width, height};
+    const SDL_FRect target = TargetOf(quad, m_Frame.height);
     const int flip = (quad.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (quad.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
     // Screen y points down in SDL, so a counter-clockwise turn is a negative angle there.
     const double angle = -quad.rotationDegrees;
@@ -460,27 +507,19 @@ void SdlRenderDevice::Draw(const DrawQuad& quad)
         const auto* texture = dynamic_cast<const SdlTexture*>(quad.texture);
         if (!texture)
             return;
-        const long left = std::lround(quad.source.x);
-        const long top = texture->Height() - std::lround(quad.source.YMax());
-        source = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(std::lround(quad.source.XMax()) - left),
-                  static_cast<int>(texture->Height() - std::lround(quad.source.y) - top)};
+        source = SourceRect(quad, *texture);
         if (quad.tile.x > 0 && quad.tile.y > 0) {
             DrawTiled(quad, *texture, {source.x, source.y, source.w, source.h});
             return;
         }
         handle = quad.dissolve >= 1 ? texture->Handle() : texture->Dissolved(quad.dissolve, m_FrameNumber);
-        if (handle && straight && m_Context->IsSoftware()) {
-            const SDL_Rect snapped = Snapped(target);
-            const bool scaled = snapped.w != source.w || snapped.h != source.h;
-            const int key = quad.dissolve >= 1 ? -1 : static_cast<int>(std::lround(quad.dissolve * DISSOLVE_STEPS));
-            if (scaled && snapped.w > 0 && snapped.h > 0
-                && static_cast<long long>(snapped.w) * snapped.h <= MAX_SCALED_PICTURES * m_Frame.width * m_Frame.height)
-                if (SDL_Texture* copy = texture->Scaled(handle, source, snapped.w, snapped.h, key, m_FrameNumber,
-                                                        IsCut({snapped.x, snapped.y, snapped.w, snapped.h}))) {
-                    handle = copy;
-                    source = {0, 0, snapped.w, snapped.h};
-                }
-        }
+        const SDL_Rect snapped = Snapped(target);
+        if (handle && straight && UsesScaledCopy(source, snapped))
+            if (SDL_Texture* copy = texture->Scaled(handle, source, snapped.w, snapped.h, DissolveKey(quad.dissolve), m_FrameNumber,
+                                                    IsCut({snapped.x, snapped.y, snapped.w, snapped.h}))) {
+                handle = copy;
+                source = {0, 0, snapped.w, snapped.h};
+            }
     } else if (straight) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, ToByte(quad.color.r), ToByte(quad.color.g), ToByte(quad.color.b), ToByte(quad.color.a));

@@ -25,6 +25,7 @@
 #include "platform/backend/PortraitFrame.h"
 #include "platform/engine/RenderDevice.h"
 
+struct SDL_Rect;
 struct SDL_Texture;
 
 namespace Engine {
@@ -70,6 +71,8 @@ public:
     void BeginFrame() override;
     /// Fills the regions in the bar colour; EndFrame shows only them.
     void BeginPartialFrame(const std::vector<Rect>& regions) override;
+    /// Keeps the scaled copy such a quad is drawn from.
+    void LeftAsDrawn(const DrawQuad& quad) override;
     void Clear(Color color) override;
     void Draw(const DrawQuad& quad) override;
     void SetClip(std::optional<Rect> screenRect) override;
@@ -101,6 +104,8 @@ private:
     SDL_Texture* WhitePixel();
     /// The clip (or, without one, the picture's edge) cuts off part of a rectangle of viewport pixels.
     bool IsCut(const PixelRect& rect) const;
+    /// An upright quad of that source region snapped to that rectangle is drawn from a scaled copy when it may be.
+    bool UsesScaledCopy(const SDL_Rect& source, const SDL_Rect& snapped) const;
 
     std::shared_ptr<SdlContext> m_Context;
     SdlRenderDeviceOptions m_Options;

@@ -166,6 +166,7 @@ void Compositor::DrawChanges(RenderDevice& device)
         device.BeginPartialFrame(m_Damage.Regions());
         for (const Rect& region : m_Damage.Regions())
             m_Current.Replay(device, region);
+        m_Current.ReportLeftAsDrawn(device, m_Damage.Regions());
         ++m_Counts.partial;
     }
     device.EndFrame();

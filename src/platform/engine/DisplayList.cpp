@@ -1,5 +1,6 @@
 #include "platform/engine/DisplayList.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -174,6 +175,16 @@ void DisplayList::Replay(RenderDevice& device, const std::optional<Rect>& region
     }
     if (current)
         device.SetClip(std::nullopt);
+}
+
+void DisplayList::ReportLeftAsDrawn(RenderDevice& device, const std::vector<Rect>& regions) const
+{
+    for (const DisplayItem& item : m_Items) {
+        if (item.kind != DisplayItem::Kind::Draw || IsEmptyRect(item.bounds))
+            continue;
+        if (std::none_of(regions.begin(), regions.end(), [&item](const Rect& region) { return Overlap(item.bounds, region); }))
+            device.LeftAsDrawn(item.quad);
+    }
 }
 
 void DisplayListRecorder::Start(DisplayList& list, RenderDevice& target)

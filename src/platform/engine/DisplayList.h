@@ -57,6 +57,9 @@ public:
     /// recorded. With a region, only the calls that reach into it, each
     /// clipped to it as well as to its own clip. Leaves the clip unset.
     void Replay(RenderDevice& device, const std::optional<Rect>& region = std::nullopt) const;
+    /// Tells the device of every quad that reaches into none of the regions
+    /// (RenderDevice::LeftAsDrawn): a partial frame leaves it as it was.
+    void ReportLeftAsDrawn(RenderDevice& device, const std::vector<Rect>& regions) const;
 
     /// The rectangle a device's SetClip actually clips to: its edges on the
     /// nearest whole pixels.

@@ -76,6 +76,11 @@ public:
     /// call to them with SetClip. Only called while Retains() is Regions; the
     /// default starts a whole frame.
     virtual void BeginPartialFrame(const std::vector<Rect>& /*regions*/) { BeginFrame(); }
+    /// A quad of this frame that a partial frame leaves as an earlier frame
+    /// drew it, outside every region: it is still in the picture, though not
+    /// drawn again (what the device keeps for it stays kept). Called after
+    /// BeginPartialFrame, before EndFrame; the default does nothing.
+    virtual void LeftAsDrawn(const DrawQuad& /*quad*/) {}
     /// Fills the clip rectangle (the whole picture without one) with an opaque colour.
     virtual void Clear(Color color) = 0;
     virtual void Draw(const DrawQuad& quad) = 0;
