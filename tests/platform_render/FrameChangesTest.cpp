@@ -303,6 +303,13 @@ TEST(FrameChangesTest, ANewDeviceIsDrawnWholeWithItsOwnText)
         return made.source == RecordingRenderDevice::TextureSource::Text && made.name == "Hello";
     };
     EXPECT_TRUE(std::any_of(device.Textures().begin(), device.Textures().end(), madeText)) << "the label made its text on the new device";
+
+    // A frame drawn elsewhere in between (a benchmark's recorder) is not what this device shows.
+    RecordingRenderDevice elsewhere;
+    scene.GetCompositor().Render(scene.GetRuntime(), elsewhere);
+    scene.World().Step();
+    ASSERT_EQ(device.FramesEnded(), 2);
+    EXPECT_TRUE(device.Commands().front().regions.empty());
 }
 
 } // namespace

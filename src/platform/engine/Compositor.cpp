@@ -149,7 +149,8 @@ void Compositor::RecordFrame(RenderDevice& device)
 void Compositor::DrawChanges(RenderDevice& device)
 {
     const RetainedPicture retains = device.Retains();
-    bool whole = m_PictureLost || retains == RetainedPicture::None;
+    // The last frame compared against must be the last one this device drew.
+    bool whole = m_PictureLost || retains == RetainedPicture::None || &device != m_LastDevice;
     if (!whole) {
         m_Damage.Compare(m_Previous, m_Current);
         if (m_Damage.Unchanged()) {
@@ -171,6 +172,7 @@ void Compositor::DrawChanges(RenderDevice& device)
     }
     device.EndFrame();
     m_PictureLost = false;
+    m_LastDevice = &device;
 }
 
 void Compositor::DrawLayer(const Layer& layer, RenderDevice& device)

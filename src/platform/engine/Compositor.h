@@ -29,7 +29,8 @@
 ///  - a little changed and the device keeps its picture in its buffer: only
 ///    the changed regions are drawn again and shown;
 ///  - otherwise, or when the picture was lost (the first frame, a new device,
-///    a new picture size, Invalidate): the whole picture is drawn.
+///    a frame drawn to another device in between, a new picture size,
+///    Invalidate): the whole picture is drawn.
 /// The game needs nothing for this: any change of what is drawn (an object
 /// moved, shown or hidden, a sprite, colour, text or clip replaced, a tween,
 /// particle or scroll view running, a fade) changes the list.
@@ -164,6 +165,8 @@ private:
     // that labels keyed by their device make their text again.
     std::unique_ptr<DisplayListRecorder> m_Recorder = std::make_unique<DisplayListRecorder>();
     bool m_PictureLost = true;
+    // The device the last frame was drawn to, compared by address only.
+    const RenderDevice* m_LastDevice = nullptr;
     bool m_Shown = true;
     FrameCounts m_Counts;
     Runtime* m_Runtime = nullptr;
