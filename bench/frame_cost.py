@@ -13,6 +13,12 @@ PIECEWISE_PRESENT_TIMES.
     bench/frame_cost.py framework-idle demo  # some of them
     bench/frame_cost.py --renderer software  # SDL_RENDER_DRIVER for the game
 
+The library's and the demo's scenarios start the program as a player does:
+the library ones need a program that opens at the library, the demo one a
+program that still opens the runtime demo. The game screen's scenarios open
+level 1 straight away (--level 1). A scenario whose options the program does
+not take is said and skipped.
+
 Needs Xvfb and xdotool (apt-get install xvfb xdotool).
 """
 
