@@ -10,14 +10,13 @@ PIECEWISE_PRESENT_TIMES.
 
     bench/frame_cost.py                      # every scenario, release build
     bench/frame_cost.py --list               # the scenarios' names
-    bench/frame_cost.py framework-idle demo  # some of them
+    bench/frame_cost.py framework-idle game-idle  # some of them
     bench/frame_cost.py --renderer software  # SDL_RENDER_DRIVER for the game
 
-The library's and the demo's scenarios start the program as a player does:
-the library ones need a program that opens at the library, the demo one a
-program that still opens the runtime demo. The game screen's scenarios open
-level 1 straight away (--level 1). A scenario whose options the program does
-not take is said and skipped.
+The library's scenarios start the program as a player does, and see the
+library after the start-up screen. The game screen's scenarios open level 1
+straight away (--level 1). A scenario whose options the program does not take
+is said and skipped.
 
 Needs Xvfb and xdotool (apt-get install xvfb xdotool).
 """
@@ -108,8 +107,6 @@ SCENARIOS = [
              ["--level", "1", "--debug-keys"], [Wait(8.0), Key("c"), Wait(6.0), Click(0.5, 0.82), Wait(6.0)]),
     Scenario("framework-idle", "the framework preview after its popup has come in",
              ["--preview", "framework"], [Wait(4.0)]),
-    Scenario("demo", "the runtime demo, level 1 building itself to music (moving all the time)",
-             [], [Wait(0.5)]),
     Scenario("rewarded-countdown", "a test rewarded advert counting down its 5 s (one small animation)",
              ["--preview", "rewarded"], [Wait(3.0)], seconds=4.0),
 ]
