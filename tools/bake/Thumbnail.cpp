@@ -4,10 +4,10 @@
 
 namespace Bake
 {
-Image Thumbnail(const BakedLevel& level, const std::vector<const Sprite*>& sprites, double scale,
+SvgCore::Image Thumbnail(const BakedLevel& level, const std::vector<const Sprite*>& sprites, double scale,
                 const Rgb* backdrop)
 {
-    Image cell(std::max(1, static_cast<int>(std::lround(level.m_BoardWidthPixels * scale))),
+    SvgCore::Image cell(std::max(1, static_cast<int>(std::lround(level.m_BoardWidthPixels * scale))),
                std::max(1, static_cast<int>(std::lround(level.m_BoardHeightPixels * scale))));
     cairo_t* cr = cairo_create(cell.Surface());
     if (backdrop != nullptr) {
