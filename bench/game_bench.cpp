@@ -4,7 +4,9 @@
 // GameFrame: one Runtime::Step() of the game screen in the middle of a level
 // (the parts before the current one restored in place, the rest of the pieces
 // in the list, a piece held over the board): level 30 (60 pieces) and a
-// synthetic level of 200 pieces. SdlReplay: the very draw calls of that frame
+// synthetic level of 200 pieces; drawn whole (the compositor told its picture
+// is lost), or with the held piece dragged a few pixels a frame, which the
+// compositor draws in the regions it left and reached. SdlReplay: the very draw calls of that frame
 // issued again to the same SDL device, which turns each into SDL2 calls: the
 // bare drawing of the same sprites, without the runtime's work. Both run in one
 // program on one machine, so their ratio is what the runtime costs.
@@ -12,6 +14,7 @@
 // OpenLevel: the board's template loaded from its files (manifest and
 // pictures), copied into the game screen, and its first frame drawn.
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -196,8 +199,8 @@ GameWorld::Options Offscreen()
 
 /// The game screen in the middle of a level: the first half of its parts
 /// restored from a saved visit, the rest of the pieces in the list, one of
-/// them held over the board.
-void OpenMidLevel(GameWorld& game, int level, const std::vector<std::vector<int>>& parts)
+/// them held over the board. Returns where the pointer holds it.
+Engine::Vec2 OpenMidLevel(GameWorld& game, int level, const std::vector<std::vector<int>>& parts)
 {
     const int current = static_cast<int>(parts.size()) / 2;
     auto placed = std::make_shared<std::vector<std::string>>();
@@ -211,7 +214,9 @@ void OpenMidLevel(GameWorld& game, int level, const std::vector<std::vector<int>
     const int held = game.OpenPiecesOfCurrentPart().front();
     game.ScrollToEntry(held);
     game.Press(game.EntryPoint(held));
-    game.Move(game.PlacePoint(held, {1.5f, 1.5f}));
+    const Engine::Vec2 holding = game.PlacePoint(held, {1.5f, 1.5f});
+    game.Move(holding);
+    return holding;
 }
 
 std::vector<std::vector<int>> PartsOf(int level)
@@ -227,10 +232,21 @@ std::vector<std::vector<int>> PartsOf(int level)
 void GameFrame(benchmark::State& state)
 {
     const int level = static_cast<int>(state.range(0));
+    const bool dragged = state.range(1) != 0;
     GameWorld game(Offscreen());
-    OpenMidLevel(game, level, PartsOf(level));
-    for (auto _ : state)
+    const Engine::Vec2 holding = OpenMidLevel(game, level, PartsOf(level));
+    Engine::Compositor& compositor = game.Runtime().Service<Engine::Compositor>();
+    int frame = 0;
+    for (auto _ : state) {
+        if (dragged) {
+            // Round a circle of 40 pixels, 6 pixels a frame.
+            const float angle = 0.15f * static_cast<float>(frame++);
+            game.Runtime().GetInput().QueuePointerMove(holding + Engine::Vec2{std::cos(angle), std::sin(angle)} * 40.0f);
+        } else {
+            compositor.Invalidate();
+        }
         game.World().Step(1.0 / 60);
+    }
     state.counters["pieces on the board"] = static_cast<double>(game.Board().LstPiecesCompleted()->size());
     state.counters["entries"] = static_cast<double>(game.Game().m_CountForText - game.Board().ItemCount());
 }
@@ -286,7 +302,7 @@ void OpenLevel(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(GameFrame)->ArgName("level")->Arg(SHIPPED_LEVEL)->Arg(SYNTHETIC_LEVEL)->Unit(benchmark::kMillisecond);
+BENCHMARK(GameFrame)->ArgNames({"level", "dragged"})->ArgsProduct({{SHIPPED_LEVEL, SYNTHETIC_LEVEL}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(SdlReplay)->ArgName("level")->Arg(SHIPPED_LEVEL)->Arg(SYNTHETIC_LEVEL)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenLevel)->Unit(benchmark::kMillisecond);
 

@@ -9,7 +9,11 @@
 // heap allocations per frame, in the default order and with world and
 // interface mixed (sprites put into the interface order, the canvas placed
 // into the camera's world order); and a full-screen paper background, tiled
-// from a small tile or stretched from a whole picture.
+// from a small tile or stretched from a whole picture. The runtime's frames
+// are drawn whole (the compositor told its picture is lost) unless a variant
+// measures what a frame costs when little or nothing changed: nothing, one
+// sprite dragged across the others (drawn in its regions), or all of it
+// drawn whole for comparison.
 
 #include <atomic>
 #include <cmath>
@@ -171,6 +175,8 @@ public:
             auto& renderer = object.AddComponent<Engine::SpriteRenderer>();
             renderer.SetSprite(piece);
             renderer.SetColor(placed.color);
+            if (!m_Piece)
+                m_Piece = &renderer;
         }
 
         auto& canvas = runtime.CreateObject("Canvas").AddComponent<Engine::Canvas>();
@@ -196,6 +202,8 @@ public:
         m_Runtime->Step();
     }
     Engine::SpriteRenderer& Background() { return *m_Background; }
+    /// The first of the sprites over the background.
+    Engine::SpriteRenderer& Piece() { return *m_Piece; }
     Engine::Runtime& Runtime() { return *m_Runtime; }
 
     /// Puts some sprites into the interface order and the canvas into the
@@ -218,6 +226,7 @@ private:
     std::unique_ptr<Engine::Runtime> m_Runtime;
     std::unique_ptr<Engine::SdlBackend> m_Backend;
     Engine::SpriteRenderer* m_Background = nullptr;
+    Engine::SpriteRenderer* m_Piece = nullptr;
     Engine::Canvas* m_Canvas = nullptr;
     Engine::Camera* m_Camera = nullptr;
 };
@@ -230,12 +239,50 @@ void RuntimeFrame(benchmark::State& state)
         return;
     }
     const bool dissolving = state.range(1) != 0;
+    Engine::Compositor& compositor = scene.Runtime().Service<Engine::Compositor>();
     int frame = 0;
     for (auto _ : state) {
         if (dissolving)
             scene.Background().GetMaterial().SetFloat(Engine::Material::DISSOLVE_PROPERTY, 0.2f + 0.6f * static_cast<float>(frame++ % 100) / 100);
+        compositor.Invalidate();
         scene.Step();
     }
+}
+
+/// What changes between frames in RuntimeFrameChanging.
+enum class Change { Nothing = 0, OneSpriteDragged = 1, AllDrawnWhole = 2 };
+
+/// The runtime's frame on the software renderer when little or nothing
+/// changed: the compositor draws only the regions a dragged sprite left and
+/// reached (a 96-pixel sprite moved 6 pixels a frame in a circle), or
+/// nothing at all; the third variant draws the same dragging frames whole.
+void RuntimeFrameChanging(benchmark::State& state)
+{
+    BenchScene scene(false, false);
+    if (!scene.Ready()) {
+        state.SkipWithError("no SDL backend");
+        return;
+    }
+    const auto change = static_cast<Change>(state.range(0));
+    Engine::Compositor& compositor = scene.Runtime().Service<Engine::Compositor>();
+    Engine::Transform& dragged = scene.Piece().GetTransform();
+    const Engine::Vec3 start = dragged.Position();
+    scene.Step();
+    const Engine::Compositor::FrameCounts before = compositor.Counts();
+    int frame = 0;
+    for (auto _ : state) {
+        if (change != Change::Nothing) {
+            const float angle = 0.06f * static_cast<float>(frame++);
+            dragged.SetPosition(start + Engine::Vec3{std::cos(angle), std::sin(angle), 0} * (100.0f / PIXELS_PER_UNIT));
+        }
+        if (change == Change::AllDrawnWhole)
+            compositor.Invalidate();
+        scene.Step();
+    }
+    const Engine::Compositor::FrameCounts after = compositor.Counts();
+    const auto share = [&](std::int64_t count) { return static_cast<double>(count) / static_cast<double>(state.iterations()); };
+    state.counters["partial"] = share(after.partial - before.partial);
+    state.counters["unchanged"] = share(after.unchanged - before.unchanged);
 }
 
 void RuntimeFrameRecorded(benchmark::State& state)
@@ -302,8 +349,10 @@ void PaperBackgroundFrame(benchmark::State& state)
     image.SetSprite(sprite);
     image.m_Type = tiled ? Engine::Image::Type::Tiled : Engine::Image::Type::Simple;
     runtime.Step();
+    Engine::Compositor& compositor = runtime.Service<Engine::Compositor>();
     for (auto _ : state) {
         clock.Advance(1.0 / 60);
+        compositor.Invalidate();
         runtime.Step();
     }
 }
@@ -362,6 +411,7 @@ void BareSdlFrame(benchmark::State& state)
 
 BENCHMARK(RuntimeFrame)->ArgNames({"tinted", "dissolving"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BareSdlFrame)->ArgName("tinted")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RuntimeFrameChanging)->ArgName("change")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(RuntimeFrameRecorded)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CompositorRenderRecorded)->ArgName("mixed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PaperBackgroundFrame)->ArgName("tiled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -84,8 +84,9 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode)
         ->check(CLI::Validator(CheckFrames, "N"));
     app.add_option("--seed", options.seed, "Seed of the game's random numbers (default: from the clock)");
     app.add_option("--renderer", renderer,
-                   "What draws the window: software, or accelerated (OpenGL where the machine has it) (default: software on a machine "
-                   "without a graphics device, else accelerated; $SDL_RENDER_DRIVER names one of SDL's renderers instead)")
+                   "What draws the window: software, or accelerated (OpenGL, even where it is drawn on the CPU) (default: software on a "
+                   "machine without a graphics device or where OpenGL is drawn on the CPU, else accelerated; $SDL_RENDER_DRIVER "
+                   "names one of SDL's renderers instead)")
         ->check(CLI::IsMember({"software", "accelerated"}));
     app.add_option("--level", options.level, "Open the game screen on this level straight after the start-up work")->check(CLI::PositiveNumber);
     app.add_flag("--debug-keys", options.debugKeys, "Take the debug keys in any build: 'C' completes the level on the game screen");

@@ -16,11 +16,12 @@ inline constexpr int DEFAULT_HEADLESS_FRAMES = 600;
 
 /// Which renderer draws the window.
 enum class RendererChoice {
-    /// The software renderer on a machine without a graphics device, else SDL's first accelerated one.
+    /// The software renderer on a machine without a graphics device or where
+    /// OpenGL is drawn on the CPU, else SDL's first accelerated one.
     Automatic,
     /// SDL's CPU renderer: starts at once, needs no graphics driver.
     Software,
-    /// SDL's first accelerated renderer (OpenGL and the like).
+    /// SDL's first accelerated renderer (OpenGL and the like), even where it is drawn on the CPU.
     Accelerated,
 };
 

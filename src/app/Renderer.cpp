@@ -20,9 +20,28 @@ bool HasGraphicsDevice()
     return false;
 }
 
+std::string FirstAcceleratedDriver()
+{
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED))
+            return info.name;
+    }
+    return {};
+}
+
 void ChooseRenderer(RendererChoice choice)
 {
-    const bool software = choice == RendererChoice::Software || (choice == RendererChoice::Automatic && !HasGraphicsDevice());
+    if (choice == RendererChoice::Accelerated) {
+        const std::string driver = FirstAcceleratedDriver();
+        if (driver.empty())
+            Engine::Log::Info("SDL has no accelerated renderer here: the window draws with the first renderer that starts");
+        // Named, so that the backend keeps it where OpenGL is drawn on the CPU.
+        else if (SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, driver.c_str(), SDL_HINT_DEFAULT) == SDL_TRUE)
+            Engine::Log::Detail("the window draws with SDL's accelerated renderer " + driver);
+        return;
+    }
+    const bool software = choice == RendererChoice::Software || !HasGraphicsDevice();
     if (!software)
         return;
     // Default priority: what the environment names is kept.

@@ -235,6 +235,48 @@ TEST_F(WindowedBackendTest, FocusLossAndReturnPauseAndResumeOnce)
     EXPECT_FALSE(m_Backend->HandleEvent(m_World.Runtime(), quit));
 }
 
+TEST_F(WindowedBackendTest, AHiddenWindowDrawsNothingAndIsDrawnWholeWhenSeenAgain)
+{
+    auto& watcher = m_World.Runtime().CreateObject("watcher").AddComponent<PauseWatcher>();
+    Camera& camera = RenderTesting::AddCamera(m_World.Runtime());
+    camera.m_ClearFlags = Camera::ClearFlags::SolidColor;
+    auto& device = dynamic_cast<SdlRenderDevice&>(*m_World.Runtime().GetRenderDevice());
+    const Compositor& compositor = m_World.Runtime().Service<Compositor>();
+    const auto presentsAfterStep = [&] {
+        const std::int64_t before = device.PresentCount();
+        m_World.Step();
+        return device.PresentCount() - before;
+    };
+    ASSERT_EQ(presentsAfterStep(), 1);
+    ASSERT_EQ(presentsAfterStep(), 0) << "nothing changed";
+
+    struct Case {
+        const char* name;
+        Uint8 hide;
+        Uint8 show;
+    };
+    const Case cases[] = {
+        {"hidden, then shown", SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+        {"minimised, then restored", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Send(WindowEvent(c.hide));
+        camera.m_BackgroundColor.r = 1 - camera.m_BackgroundColor.r;
+        EXPECT_EQ(presentsAfterStep(), 0) << "changed, but not seen";
+        Send(WindowEvent(c.show));
+        const std::int64_t wholeFrames = compositor.Counts().whole;
+        EXPECT_EQ(presentsAfterStep(), 1);
+        EXPECT_EQ(compositor.Counts().whole, wholeFrames + 1);
+        EXPECT_EQ(presentsAfterStep(), 0);
+    }
+    EXPECT_EQ(watcher.calls, (std::vector<bool>{true})) << "minimising pauses; focus coming back resumes";
+
+    Send(WindowEvent(SDL_WINDOWEVENT_EXPOSED));
+    EXPECT_EQ(presentsAfterStep(), 1) << "uncovered: drawn again though nothing changed";
+    EXPECT_EQ(presentsAfterStep(), 0);
+}
+
 TEST(WindowedScreenshotTest, KeepsTheLastFrameOfTheWindowForTheScreenshot)
 {
     RenderTesting::UseHeadlessDrivers();

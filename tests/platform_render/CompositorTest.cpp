@@ -107,6 +107,7 @@ TEST(CompositorTest, CamerasDrawTheirLayersInDepthOrderThenTheInterface)
         case Command::Kind::SetClip: break;
         case Command::Kind::Clear: calls.push_back(command.color.r == 1 ? "clear red" : "clear blue"); break;
         case Command::Kind::Draw: calls.push_back("draw " + std::to_string(command.quad.color.r).substr(0, 4)); break;
+        case Command::Kind::LeftAsDrawn: calls.push_back("left as drawn"); break;
         }
     }
     EXPECT_EQ(calls, (std::vector<std::string>{"begin", "clear red", "draw 0.25", "clear blue", "draw 0.75", "draw 0.50", "end"}));

@@ -90,6 +90,53 @@ TEST_F(PictureFile, LetsItsPixelsGoWhenUnseenForTwoSecondsAndReadsThemAgainWhenS
     EXPECT_EQ(log.Count(Log::Level::Error, "cannot read the image"), 1) << "said once";
 }
 
+TEST_F(PictureFile, StaysDecodedWhileInThePictureThoughNotDrawnAgain)
+{
+    struct Case {
+        const char* name;
+        /// Moves the marker, far below the picture, in the frames between.
+        bool markerMoves;
+    };
+    const Case cases[] = {
+        {"frames where nothing changes", false},
+        {"partial frames that leave the picture as drawn", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        WritePicture(m_File, 8, 12, 0xff0000);
+        m_Texture = m_World.Device().LoadTexture(m_File);
+        m_Renderer->SetSprite(Sprite::WholeTexture(m_Texture, "picture", 2));
+        // The picture in the upper part of the frame: 0.8 by 1.2 units, 26 by 38 pixels.
+        Transform& picture = m_Renderer->GetTransform();
+        picture.SetPosition({0, 0.6f, 0});
+        picture.SetLocalScale({0.2f, 0.2f, 1});
+        SpriteRenderer& marker = RenderTesting::AddSprite(
+            m_World.Runtime(), Sprite::WholeTexture(RenderTesting::SolidTexture(m_World.Device(), 2, 2, RenderTesting::Rgba(255, 255, 255)), "marker", 16));
+        marker.GetTransform().SetPosition({0, -0.8f, 0});
+        m_World.World().StepFrames(2);
+        const Compositor::FrameCounts before = m_World.Runtime().Service<Compositor>().Counts();
+        // The file changes: what is drawn from now on shows whether the picture was read again.
+        WritePicture(m_File, 8, 12, 0x00ff00);
+        for (int frame = 0; frame < 300; ++frame) {
+            if (test.markerMoves)
+                marker.GetTransform().SetPosition({frame % 2 == 0 ? -0.2f : 0.2f, -0.8f, 0});
+            m_World.World().Step();
+        }
+        const Compositor::FrameCounts after = m_World.Runtime().Service<Compositor>().Counts();
+        EXPECT_EQ(after.whole, before.whole) << "the picture was never drawn again";
+        EXPECT_EQ(after.partial - before.partial, test.markerMoves ? 300 : 0);
+
+        picture.SetPosition({0, 0.55f, 0});
+        m_World.World().Step();
+        EXPECT_EQ(OffscreenWorld::PixelAt(m_World.Device().ReadPixels(), WIDTH, HEIGHT, WIDTH / 2, HEIGHT * 3 / 4), 0xff0000u)
+            << "still shown all along, it was kept decoded";
+        marker.GetObject().Destroy();
+        picture.SetPosition({0, 0, 0});
+        picture.SetLocalScale({1, 1, 1});
+        m_World.World().Step();
+    }
+}
+
 TEST_F(PictureFile, DissolvesFromItsFileAndIsWholeAgainAfter)
 {
     int shown = 0;

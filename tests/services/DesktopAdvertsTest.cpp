@@ -9,6 +9,8 @@
 #include "platform/ads/DesktopMediationSdk.h"
 #include "platform/ads/TestAdvertCard.h"
 #include "platform/ads/TestBannerStrip.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Label.h"
 
 using namespace Testing;
 using Orvel::View::Manager;
@@ -102,6 +104,10 @@ TEST(TestAdvertRewards, ARewardedCardRewardsOnlyAWatchToTheEnd)
         ASSERT_TRUE(MaxManager::ShowRewardAds([&rewards](bool reward) { rewards += reward ? 1 : 0; }));
         world.StepSeconds(c.watchedSeconds);
         EXPECT_EQ(rewards, 0) << "the reward waits for the close";
+        const Engine::Object* seconds = world.Find("Seconds");
+        ASSERT_NE(seconds, nullptr);
+        EXPECT_EQ(seconds->GetComponent<Engine::Label>()->GetText().empty(), c.rewards == 1) << "the seconds give way";
+        EXPECT_EQ(world.Find(Ads::TestAdvertCard::DONE_MARK_NAME) != nullptr, c.rewards == 1) << "to the completed mark";
         ASSERT_TRUE(world.TapOn(Ads::TestAdvertCard::CLOSE_BUTTON_NAME)) << "a rewarded card can be left at any time";
         world.Step();
         EXPECT_FALSE(sdk.ShownCard());

@@ -28,6 +28,8 @@ constexpr float MARGIN = 32;
 /// The close picture pads its 64-unit circle to an 88-unit touch area.
 constexpr float CLOSE_BUTTON_SIZE = 88;
 constexpr float RING_SIZE = 280;
+/// The completed mark that takes the seconds' place in the ring once the countdown ends.
+constexpr float DONE_MARK_SIZE = 128;
 constexpr Engine::Color FAINT_WHITE{1, 1, 1, 0.62f};
 
 } // namespace
@@ -76,6 +78,13 @@ void TestAdvertCard::Build()
     countdown.m_TrackColor = {1, 1, 1, 0.14f};
     m_Ring = &countdown;
     m_Number = &AddLabel(ring, "Seconds", "", {.size = TITLE_SIZE, .bold = true}, MIDDLE, {0, 0}, {200, 80});
+    Engine::Object& done = AddUiObject(ring, DONE_MARK_NAME);
+    Place(done, MIDDLE, {0, 0}, {DONE_MARK_SIZE, DONE_MARK_SIZE});
+    // A picture, not a tick of the font: Quicksand has no tick.
+    ApplyArt(done.AddComponent<Engine::Image>(), "UI/check", WHITE, LEAF);
+    done.GetComponent<Engine::Image>()->m_RaycastTarget = false;
+    done.SetActive(false);
+    m_DoneMark = &done;
 
     m_Status = &AddLabel(root, "Status", "", {.size = BODY_SIZE, .wrap = true}, MIDDLE, {0, -180}, {520, 80});
     AddLabel(root, "Unit", "Ad unit " + m_Options.adUnitId, {.size = SMALL_SIZE, .color = FAINT_WHITE}, MIDDLE, {0, -250}, {576, 36});
@@ -85,7 +94,7 @@ void TestAdvertCard::Build()
     Engine::Object& close = AddUiObject(root, CLOSE_BUTTON_NAME);
     Place(close, TOP_RIGHT, {-(MARGIN + CLOSE_BUTTON_SIZE / 2), -(MARGIN + CLOSE_BUTTON_SIZE / 2)}, {CLOSE_BUTTON_SIZE, CLOSE_BUTTON_SIZE});
     if (!ApplyArt(close.AddComponent<Engine::Image>(), "UI/button-close", WHITE, CARD))
-        AddLabel(close, "Cross", "\u2715", {.size = HEADING_SIZE, .bold = true, .color = INK}, MIDDLE, {0, 0}, {80, 80});
+        AddLabel(close, "Cross", "\u00d7", {.size = HEADING_SIZE, .bold = true, .color = INK}, MIDDLE, {0, 0}, {80, 80});
     close.AddComponent<Engine::Button>().AddClickListener([self] {
         if (TestAdvertCard* card = self.Get())
             card->Close();
@@ -140,13 +149,14 @@ void TestAdvertCard::Refresh()
         number = std::to_string(seconds);
         status = m_Options.rewardAtEnd ? "Watch to the end to earn the reward" : "You can close this advert in " + std::to_string(seconds) + " s";
     } else {
-        number = "\u2713";
         status = m_Options.rewardAtEnd ? "Reward earned: close the advert to collect it" : "You can close this advert now";
     }
     if (Engine::Label* label = m_Number.Get(); label && label->GetText() != number)
         label->SetText(number);
     if (Engine::Label* label = m_Status.Get(); label && label->GetText() != status)
         label->SetText(status);
+    if (Engine::Object* done = m_DoneMark.Get(); done && done->ActiveSelf() != m_Ended)
+        done->SetActive(m_Ended);
     if (Engine::Object* close = m_CloseButton.Get())
         close->SetActive(CanClose());
 

@@ -1,7 +1,7 @@
 #pragma once
 /// The full-screen card of a desktop test advert: an ink-deep card over
 /// everything, plainly marked "Test advert", with the advert's kind, a
-/// countdown ring and, once closing is allowed, a close button in the top
+/// countdown ring (the seconds left, then the completed mark) and, once closing is allowed, a close button in the top
 /// right corner (the back key closes it too). It takes the pointer and the
 /// keys from everything below it while it is up. A card that grants a reward
 /// reports it when its countdown ends. The card only reports; the SDK that
@@ -26,6 +26,8 @@ class TestAdvertCard : public Engine::Component {
 public:
     /// Name of the close button's object.
     static constexpr const char* CLOSE_BUTTON_NAME = "Close";
+    /// Name of the completed mark's object, shown in the ring once the countdown ends.
+    static constexpr const char* DONE_MARK_NAME = "Done";
 
     /// What the card shows and allows.
     struct Options {
@@ -75,6 +77,7 @@ private:
     Engine::Handle<CountdownRing> m_Ring;
     Engine::Handle<Engine::Label> m_Number;
     Engine::Handle<Engine::Label> m_Status;
+    Engine::Handle<Engine::Object> m_DoneMark;
     Engine::Handle<Engine::Object> m_CloseButton;
 };
 

@@ -41,29 +41,49 @@ std::vector<DrawQuad> RecordingRenderDevice::Draws() const
 
 void RecordingRenderDevice::BeginFrame()
 {
+    BeginPartialFrame({});
+}
+
+void RecordingRenderDevice::BeginPartialFrame(const std::vector<Rect>& regions)
+{
     if (!m_KeepAllFrames)
         m_Commands.clear();
-    m_Commands.push_back({Command::Kind::BeginFrame, {}, {}, {}});
+    Command& command = m_Commands.emplace_back();
+    command.kind = Command::Kind::BeginFrame;
+    command.regions = regions;
 }
 
 void RecordingRenderDevice::Clear(Color color)
 {
-    m_Commands.push_back({Command::Kind::Clear, {}, color, {}});
+    Command& command = m_Commands.emplace_back();
+    command.kind = Command::Kind::Clear;
+    command.color = color;
 }
 
 void RecordingRenderDevice::Draw(const DrawQuad& quad)
 {
-    m_Commands.push_back({Command::Kind::Draw, quad, {}, {}});
+    Command& command = m_Commands.emplace_back();
+    command.kind = Command::Kind::Draw;
+    command.quad = quad;
+}
+
+void RecordingRenderDevice::LeftAsDrawn(const DrawQuad& quad)
+{
+    Command& command = m_Commands.emplace_back();
+    command.kind = Command::Kind::LeftAsDrawn;
+    command.quad = quad;
 }
 
 void RecordingRenderDevice::SetClip(std::optional<Rect> screenRect)
 {
-    m_Commands.push_back({Command::Kind::SetClip, {}, {}, screenRect});
+    Command& command = m_Commands.emplace_back();
+    command.kind = Command::Kind::SetClip;
+    command.clip = screenRect;
 }
 
 void RecordingRenderDevice::EndFrame()
 {
-    m_Commands.push_back({Command::Kind::EndFrame, {}, {}, {}});
+    m_Commands.emplace_back().kind = Command::Kind::EndFrame;
     ++m_FramesEnded;
 }
 

@@ -2,7 +2,9 @@
 /// A render device without SDL video for tests and headless checks: it keeps
 /// every call of the frame in order (quads, clears, clip changes) and every
 /// texture made, measures text as 0.5 × pixel size per character by pixel
-/// size high, and reads image sizes with SDL_image (no window needed).
+/// size high, and reads image sizes with SDL_image (no window needed). It
+/// says it keeps no picture unless told otherwise (SetRetains), so by default
+/// every frame is drawn whole.
 
 #include <memory>
 #include <string>
@@ -16,9 +18,11 @@ class RecordingRenderDevice final : public RenderDevice {
 public:
     /// One recorded call.
     struct Command {
-        enum class Kind { BeginFrame, Clear, Draw, SetClip, EndFrame };
+        enum class Kind { BeginFrame, Clear, Draw, SetClip, EndFrame, LeftAsDrawn };
         Kind kind = Kind::Draw;
-        /// Kind::Draw
+        /// Kind::BeginFrame: the regions of a partial frame; empty for a whole one.
+        std::vector<Rect> regions;
+        /// Kind::Draw and Kind::LeftAsDrawn
         DrawQuad quad;
         /// Kind::Clear
         Color color;
@@ -59,6 +63,8 @@ public:
     /// Keep the calls of every frame (true) or only of the latest one, which
     /// BeginFrame starts afresh (false, the default).
     void KeepAllFrames(bool keep) { m_KeepAllFrames = keep; }
+    /// What the device says it keeps between frames (RetainedPicture::None by default).
+    void SetRetains(RetainedPicture retains) { m_Retains = retains; }
 
     /// Recorded calls in order.
     const std::vector<Command>& Commands() const { return m_Commands; }
@@ -66,16 +72,24 @@ public:
     std::vector<DrawQuad> Draws() const;
     /// Frames ended so far.
     int FramesEnded() const { return m_FramesEnded; }
+    /// Frames skipped so far (SkipFrame), which record no command.
+    int FramesSkipped() const { return m_FramesSkipped; }
     /// Every texture made, in order of making.
     const std::vector<MadeTexture>& Textures() const { return m_Textures; }
 
     int Width() const override { return m_Width; }
     int Height() const override { return m_Height; }
+    RetainedPicture Retains() const override { return m_Retains; }
     void BeginFrame() override;
+    /// Starts a recorded frame whose BeginFrame command carries the regions.
+    void BeginPartialFrame(const std::vector<Rect>& regions) override;
+    /// Recorded as a command of its own kind.
+    void LeftAsDrawn(const DrawQuad& quad) override;
     void Clear(Color color) override;
     void Draw(const DrawQuad& quad) override;
     void SetClip(std::optional<Rect> screenRect) override;
     void EndFrame() override;
+    void SkipFrame() override { ++m_FramesSkipped; }
     std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) override;
     std::shared_ptr<Texture> CreateTexture(int width, int height, const std::vector<std::uint32_t>& rgbaPixels, std::string name) override;
     Vec2 MeasureText(std::string_view utf8, const TextStyle& style) override;
@@ -89,7 +103,9 @@ private:
     int m_Width;
     int m_Height;
     bool m_KeepAllFrames = false;
+    RetainedPicture m_Retains = RetainedPicture::None;
     int m_FramesEnded = 0;
+    int m_FramesSkipped = 0;
     std::vector<Command> m_Commands;
     std::vector<MadeTexture> m_Textures;
 };

@@ -1,10 +1,15 @@
 #include "platform/backend/SdlBackend.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <string_view>
 
 #include <SDL.h>
 
+#include "platform/backend/FramePacer.h"
+#include "platform/backend/PresentTimesLog.h"
 #include "platform/backend/SdlContext.h"
 #include "platform/backend/SdlRenderDevice.h"
 #include "platform/engine/Clock.h"
@@ -98,9 +103,16 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, Ba
         FitWindowOnDisplay(window);
     if (options.audio)
         backend->m_Context->OpenAudio();
+    if (backend->m_Options.presentTimesFile.empty())
+        if (const char* file = std::getenv("PIECEWISE_PRESENT_TIMES"); file && *file)
+            backend->m_Options.presentTimesFile = file;
+    if (!backend->m_Options.presentTimesFile.empty())
+        backend->m_PresentTimes = std::make_unique<PresentTimesLog>(backend->m_Options.presentTimesFile);
     backend->UpdateFrame(nullptr);
     return backend;
 }
+
+SdlBackend::SdlBackend(BackendOptions options) : m_Options(std::move(options)) {}
 
 SdlBackend::~SdlBackend() = default;
 
@@ -164,6 +176,18 @@ void SdlBackend::SetPaused(Runtime& runtime, bool paused)
     runtime.NotifyApplicationPause(paused);
 }
 
+void SdlBackend::SetShown(Runtime& runtime, bool shown)
+{
+    if (Compositor* compositor = runtime.FindService<Compositor>())
+        compositor->SetShown(shown);
+}
+
+void SdlBackend::InvalidatePicture(Runtime& runtime)
+{
+    if (Compositor* compositor = runtime.FindService<Compositor>())
+        compositor->Invalidate();
+}
+
 bool SdlBackend::HandleEvent(Runtime& runtime, const SDL_Event& event)
 {
     Input& input = runtime.GetInput();
@@ -172,16 +196,34 @@ bool SdlBackend::HandleEvent(Runtime& runtime, const SDL_Event& event)
         return false;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateFrame(&runtime); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED: SetPaused(runtime, true); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateFrame(&runtime);
+            InvalidatePicture(runtime);
+            break;
+        // Whatever the display showed of the window may be gone.
+        case SDL_WINDOWEVENT_EXPOSED: InvalidatePicture(runtime); break;
+        case SDL_WINDOWEVENT_HIDDEN: SetShown(runtime, false); break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: SetShown(runtime, true); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            SetShown(runtime, false);
+            SetPaused(runtime, true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(runtime, true); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(runtime, false); break;
         case SDL_WINDOWEVENT_CLOSE: return false;
         default: break;
         }
         break;
-    case SDL_APP_WILLENTERBACKGROUND: SetPaused(runtime, true); break;
-    case SDL_APP_DIDENTERFOREGROUND: SetPaused(runtime, false); break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        SetShown(runtime, false);
+        SetPaused(runtime, true);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        SetShown(runtime, true);
+        SetPaused(runtime, false);
+        break;
     // Mouse events that SDL makes up from touches are skipped: the finger
     // events below already carry them.
     case SDL_MOUSEBUTTONDOWN:
@@ -251,11 +293,12 @@ bool SdlBackend::PumpEvents(Runtime& runtime)
 
 int SdlBackend::Run(Runtime& runtime, ManualClock* clock)
 {
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 lastFrame = SDL_GetPerformanceCounter();
+    using SteadyClock = std::chrono::steady_clock;
+    SteadyClock::time_point lastFrame = SteadyClock::now();
+    FramePacer pacer;
     int framesRun = 0;
     while (!runtime.Application().quitRequested) {
-        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        const SteadyClock::time_point frameStart = SteadyClock::now();
         if (!PumpEvents(runtime))
             break;
         const int rate = runtime.Application().targetFrameRate > 0 ? runtime.Application().targetFrameRate : DEFAULT_FRAME_RATE;
@@ -263,19 +306,21 @@ int SdlBackend::Run(Runtime& runtime, ManualClock* clock)
             if (m_Options.headless)
                 clock->Advance(1.0 / rate);
             else
-                clock->Advance(static_cast<double>(frameStart - lastFrame) / ticksPerSecond);
+                clock->Advance(std::chrono::duration<double>(frameStart - lastFrame).count());
         }
         lastFrame = frameStart;
+        auto* sdlDevice = dynamic_cast<SdlRenderDevice*>(runtime.GetRenderDevice());
+        const std::int64_t presentsBefore = sdlDevice ? sdlDevice->PresentCount() : 0;
         runtime.Step();
+        if (m_PresentTimes && sdlDevice && sdlDevice->PresentCount() != presentsBefore)
+            m_PresentTimes->Add(SteadyClock::now());
         ++framesRun;
         if (m_Options.frames > 0 && framesRun >= m_Options.frames)
             break;
-        if (!m_Options.headless) {
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
-            const double left = 1.0 / rate - spent;
-            if (left > 0)
-                SDL_Delay(static_cast<Uint32>(left * 1000));
-        }
+        // Sleeping, not spinning, until the next frame is due: also where no
+        // vsync holds the rate (a virtual display, a driver without it).
+        if (!m_Options.headless)
+            std::this_thread::sleep_until(pacer.NextFrame(frameStart, rate));
     }
     if (m_Options.screenshotFile.empty())
         return 0;

@@ -3,7 +3,8 @@
 /// portrait picture letterboxed inside it (or an offscreen picture with no
 /// display when headless), mouse and touch as the primary pointer, keys,
 /// focus changes as application pause and resume, audio output through
-/// SDL2_mixer, and the frame loop.
+/// SDL2_mixer, and the frame loop: paced by sleeping until each frame is due,
+/// and drawing nothing while the window is hidden or minimised.
 ///
 /// Use from the application:
 ///
@@ -36,6 +37,7 @@ struct SDL_Window;
 namespace Engine {
 
 class ManualClock;
+class PresentTimesLog;
 class Runtime;
 class SdlContext;
 class SdlRenderDevice;
@@ -54,6 +56,11 @@ struct BackendOptions {
     std::filesystem::path screenshotFile;
     /// Open audio output (a missing sound device leaves the game silent).
     bool audio = true;
+    /// When set, the moment of every presented frame is written there (see
+    /// PresentTimesLog). Create fills it from the environment variable
+    /// PIECEWISE_PRESENT_TIMES when it is empty, so that a measuring script
+    /// can ask for it without a command-line option of the game's.
+    std::filesystem::path presentTimesFile;
     /// The bars around the picture in a window of another shape: paper, #fff4dc.
     Color barColor{1.0f, 0xf4 / 255.0f, 0xdc / 255.0f, 1};
 };
@@ -90,12 +97,13 @@ public:
     /// and DeviceInfo. Returns false once the window was closed.
     bool PumpEvents(Runtime& runtime);
 
-    /// The frame loop: pump events, runtime.Step() (which draws and shows the
-    /// frame), then wait for the next frame time, until the window closes, the
-    /// game sets quitRequested, or `frames` frames have run. With a manual
-    /// clock the loop advances it: by exactly 1/rate per frame when headless,
-    /// by the real time that passed otherwise (rate: ApplicationSettings::
-    /// targetFrameRate, or 60 when it is -1). Headless frames are not paced.
+    /// The frame loop: pump events, runtime.Step() (which draws and shows what
+    /// changed, if anything), then sleep until the next frame is due
+    /// (FramePacer), until the window closes, the game sets quitRequested, or
+    /// `frames` frames have run. With a manual clock the loop advances it: by
+    /// exactly 1/rate per frame when headless, by the real time that passed
+    /// otherwise (rate: ApplicationSettings::targetFrameRate, or 60 when it is
+    /// -1). Headless frames are not paced: they run as fast as they can.
     /// Returns 0, or 1 when the screenshot could not be saved.
     int Run(Runtime& runtime, ManualClock* clock = nullptr);
 
@@ -112,14 +120,19 @@ public:
     bool HandleEvent(Runtime& runtime, const SDL_Event& event);
 
 private:
-    explicit SdlBackend(BackendOptions options) : m_Options(std::move(options)) {}
+    explicit SdlBackend(BackendOptions options);
     /// Recomputes the frame from the output size; with a runtime, tells it and its device.
     void UpdateFrame(Runtime* runtime);
     Vec2 WindowToScreen(float windowX, float windowY) const;
     void SetPaused(Runtime& runtime, bool paused);
+    /// A hidden or minimised window draws nothing; shown again, it is drawn whole.
+    void SetShown(Runtime& runtime, bool shown);
+    /// The next frame is drawn whole (the window was uncovered or resized).
+    void InvalidatePicture(Runtime& runtime);
 
     BackendOptions m_Options;
     std::shared_ptr<SdlContext> m_Context;
+    std::unique_ptr<PresentTimesLog> m_PresentTimes;
     PixelRect m_Frame;
     /// Output pixels per window point (above 1 on high-density displays).
     float m_OutputScaleX = 1;

@@ -41,6 +41,27 @@ bool FellBackToInvisibleDriver()
     return name == "offscreen" || name == "dummy";
 }
 
+/// The name of the rasteriser behind an OpenGL renderer when it draws on the
+/// processor (Mesa's llvmpipe, softpipe or swrast, SwiftShader), else empty.
+/// The renderer's context is current right after it was made.
+std::string SoftwareRasterizerOf(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).substr(0, 6) != "opengl")
+        return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int GL_RENDERER_NAME = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(GL_RENDERER_NAME) : nullptr;
+    if (!name)
+        return {};
+    const std::string rasterizer(reinterpret_cast<const char*>(name));
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"})
+        if (rasterizer.find(software) != std::string::npos)
+            return rasterizer;
+    return {};
+}
+
 /// The first line of a library's output, without its line break.
 std::string FirstLine(const std::string& text)
 {
@@ -103,6 +124,23 @@ std::shared_ptr<SdlContext> SdlContext::Open(const SdlContextOptions& options, s
             return nullptr;
         }
         context->m_Renderer = SDL_CreateRenderer(context->m_Window, -1, SDL_RENDERER_ACCELERATED);
+        // OpenGL drawn on the processor redraws the whole window every frame;
+        // SDL's own software renderer draws only what changed, and shows only
+        // that. A renderer asked for in SDL_RENDER_DRIVER is kept.
+        const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (context->m_Renderer && !(asked && *asked)) {
+            if (const std::string rasterizer = SoftwareRasterizerOf(context->m_Renderer); !rasterizer.empty()) {
+                SDL_DestroyRenderer(context->m_Renderer);
+                // Else SDL would show the window's surface through that same
+                // OpenGL, redrawing all of it at every present.
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+                context->m_Renderer = SDL_CreateRenderer(context->m_Window, -1, SDL_RENDERER_SOFTWARE);
+                if (context->m_Renderer)
+                    Log::Detail(fmt::format("OpenGL draws on the processor here ({}): SDL's software renderer draws instead", rasterizer));
+                else
+                    context->m_Renderer = SDL_CreateRenderer(context->m_Window, -1, SDL_RENDERER_ACCELERATED);
+            }
+        }
         if (!context->m_Renderer) {
             context->m_Renderer = SDL_CreateRenderer(context->m_Window, -1, SDL_RENDERER_SOFTWARE);
             context->m_Software = true;

@@ -25,7 +25,8 @@ struct SdlContextOptions {
 class SdlContext {
 public:
     /// Starts SDL and makes the window and renderer (accelerated where there is
-    /// one, software otherwise), or the offscreen surface. Returns nullptr and
+    /// a GPU, SDL's software renderer otherwise, also in place of an OpenGL
+    /// that draws on the processor), or the offscreen surface. Returns nullptr and
     /// sets `error` when that fails; `noDisplay`, when given, tells whether it
     /// failed for want of a display: a window was asked for and video cannot
     /// start, or SDL fell back by itself to a driver that shows nothing

@@ -32,11 +32,21 @@ constexpr int TILE_BLOCK_EDGE = 256;
 constexpr int MIN_TILE_PIXELS = 2;
 /// Dissolve values closer than this share a copy.
 constexpr float DISSOLVE_STEPS = 4096;
+/// Scaled copies kept per texture: enough for a sliced image's nine parts at
+/// a few sizes.
+constexpr size_t SCALED_COPIES = 24;
+/// Sizes remembered per texture that were drawn once without a copy.
+constexpr size_t SEEN_SIZES = 8;
+/// Frames after which an unused scaled copy is let go when its texture makes another.
+constexpr std::int64_t SCALED_IDLE_FRAMES = 600;
+/// Copies larger than this many pictures are not made: such a quad is drawn scaled by SDL.
+constexpr long long MAX_SCALED_PICTURES = 4;
 constexpr int MAX_FONT_PIXELS = 1024;
 /// Pictures larger than this on an edge are decoded at once (and refused by SDL when too large).
 constexpr std::uint32_t MAX_LAZY_EDGE = 16384;
-/// Every this many frames, pictures read from files that have not been drawn
-/// for UNSHOWN_RELEASE_FRAMES let their decoded pixels go.
+/// Every this many frames, drawn or not, pictures read from files that are not
+/// in the picture shown and were last in it UNSHOWN_RELEASE_FRAMES ago (two
+/// seconds at 60 frames a second) let their decoded pixels go.
 constexpr std::int64_t UNSHOWN_SWEEP_FRAMES = 30;
 constexpr std::int64_t UNSHOWN_RELEASE_FRAMES = 120;
 
@@ -82,6 +92,29 @@ std::optional<PixelSize> ReadPngSize(const std::filesystem::path& file)
     return PixelSize{static_cast<int>(width), static_cast<int>(height)};
 }
 
+/// Where a quad goes in SDL's terms (viewport pixels, y down), unturned and unmirrored.
+SDL_FRect TargetOf(const DrawQuad& quad, int frameHeight)
+{
+    const float width = std::abs(quad.size.x);
+    const float height = std::abs(quad.size.y);
+    return {quad.center.x - width / 2, static_cast<float>(frameHeight) - quad.center.y - height / 2, width, height};
+}
+
+/// The region of the texture a quad shows, in SDL's terms (texture pixels, y down).
+SDL_Rect SourceRect(const DrawQuad& quad, const Texture& texture)
+{
+    const long left = std::lround(quad.source.x);
+    const long top = texture.Height() - std::lround(quad.source.YMax());
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(std::lround(quad.source.XMax()) - left),
+            static_cast<int>(texture.Height() - std::lround(quad.source.y) - top)};
+}
+
+/// The key of a dissolve value's copies, -1 for the whole texture.
+int DissolveKey(float dissolve)
+{
+    return dissolve >= 1 ? -1 : static_cast<int>(std::lround(dissolve * DISSOLVE_STEPS));
+}
+
 /// Copies a surface's pixels into ARGB8888, rows from the top; empty on failure.
 std::vector<std::uint32_t> ArgbPixelsOf(SDL_Surface* source)
 {
@@ -102,12 +135,13 @@ std::vector<std::uint32_t> ArgbPixelsOf(SDL_Surface* source)
 } // namespace
 
 /// A texture of this device: the SDL texture, a CPU copy of its pixels for the
-/// dissolve and for tiling, and the dissolved copies made so far. A texture
-/// read from a file is decoded when it is first drawn and keeps no copy of its
-/// pixels: it reads the file again when a dissolve or a tiling needs them, and
-/// lets them go, with its dissolved copies, once it is drawn whole again. The
-/// device lets the decoded picture itself go when it has not been drawn for
-/// a while (Unshown), to decode it again should it be shown again.
+/// dissolve and for tiling, and the dissolved, scaled and tiled copies made so
+/// far. A texture read from a file is decoded when it is first drawn and keeps
+/// no copy of its pixels: it reads the file again when a dissolve or a tiling
+/// needs them, and lets them go, with its dissolved copies, once it is drawn
+/// whole again. The device lets the decoded picture itself go, with all its
+/// copies, when it has been out of the picture shown for a while
+/// (ReleaseIfUnshownSince), to decode it again should it be shown again.
 class SdlRenderDevice::SdlTexture final : public Texture {
 public:
     SdlTexture(std::shared_ptr<SdlContext> context, SDL_Texture* texture, int width, int height, std::string name, std::vector<std::uint32_t> argb,
@@ -121,6 +155,7 @@ public:
     }
     ~SdlTexture() override
     {
+        DestroyScaled();
         DestroyVariants();
         for (const Tiled& tiled : m_Tiled)
             SDL_DestroyTexture(tiled.texture);
@@ -138,11 +173,15 @@ public:
             Decode();
         return m_Texture;
     }
-    /// Read from a file, decoded now, and not drawn since `frame`: frees the decoded picture.
+    /// In the picture of this frame, drawn or left as an earlier frame drew it.
+    void MarkShown(std::int64_t frame) const { m_LastDrawn = frame; }
+    /// Read from a file, decoded now, and not shown since `frame`: frees the
+    /// decoded picture and everything made from it.
     void ReleaseIfUnshownSince(std::int64_t frame) const
     {
         if (m_File.empty() || !m_Texture || m_LastDrawn >= frame)
             return;
+        DestroyScaled();
         DestroyVariants();
         for (const Tiled& tiled : m_Tiled)
             SDL_DestroyTexture(tiled.texture);
@@ -177,6 +216,9 @@ public:
             slot = &m_Variants.emplace_back(Variant{key, texture, frame});
         } else {
             slot = &*std::min_element(m_Variants.begin(), m_Variants.end(), [](const Variant& a, const Variant& b) { return a.lastUsed < b.lastUsed; });
+            // Scaled copies of a dissolve value go with its copy, so a large
+            // picture that dissolves keeps no more of them than of its copies.
+            DestroyScaledOf(slot->key);
             slot->key = key;
             slot->lastUsed = frame;
         }
@@ -199,6 +241,80 @@ public:
             ReleaseFilePixels();
         }
         return Handle(frame);
+    }
+
+    /// A region of `from` (this texture, or its copy dissolved to the value
+    /// that `key` names, -1 for none) scaled to a size, kept while used;
+    /// nullptr when there is none to draw with. The copy is drawn by the
+    /// renderer itself, which scales a linear texture the same way when it
+    /// draws it scaled and uncut, so drawing the copy unscaled gives the same
+    /// pixels, and stays exact when a clip cuts it (a scaled blit under a clip
+    /// samples its source up to a pixel off). A cut quad always gets its copy;
+    /// an uncut one only at a size it was drawn at in an earlier frame too, so
+    /// that a quad changing size every frame (a piece growing) makes none.
+    SDL_Texture* Scaled(SDL_Texture* from, const SDL_Rect& source, int width, int height, int key, std::int64_t frame, bool cut) const
+    {
+        const auto sameSize = [&](const auto& entry) {
+            return entry.key == key && entry.width == width && entry.height == height && entry.source.x == source.x
+                && entry.source.y == source.y && entry.source.w == source.w && entry.source.h == source.h;
+        };
+        for (ScaledCopy& copy : m_Scaled)
+            if (sameSize(copy)) {
+                copy.lastUsed = frame;
+                return copy.texture;
+            }
+        if (!cut) {
+            auto seen = std::find_if(m_Seen.begin(), m_Seen.end(), sameSize);
+            if (seen == m_Seen.end() || seen->lastUsed == frame) {
+                if (seen == m_Seen.end()) {
+                    if (m_Seen.size() >= SEEN_SIZES)
+                        m_Seen.erase(std::min_element(m_Seen.begin(), m_Seen.end(), [](const SeenSize& a, const SeenSize& b) { return a.lastUsed < b.lastUsed; }));
+                    m_Seen.push_back({source, width, height, key, frame});
+                }
+                return nullptr;
+            }
+            m_Seen.erase(seen);
+        }
+        std::erase_if(m_Scaled, [frame](const ScaledCopy& copy) {
+            const bool idle = frame - copy.lastUsed > SCALED_IDLE_FRAMES;
+            if (idle)
+                SDL_DestroyTexture(copy.texture);
+            return idle;
+        });
+        if (m_Scaled.size() >= SCALED_COPIES) {
+            auto oldest = std::min_element(m_Scaled.begin(), m_Scaled.end(), [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUsed < b.lastUsed; });
+            SDL_DestroyTexture(oldest->texture);
+            m_Scaled.erase(oldest);
+        }
+        SDL_Renderer* renderer = m_Context->Renderer();
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!texture)
+            return nullptr;
+        // Copied as it is: no blending, no tint. Going back to the picture
+        // puts its viewport and clip back as they were.
+        SDL_Texture* target = SDL_GetRenderTarget(renderer);
+        SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(from, 255, 255, 255);
+        SDL_SetTextureAlphaMod(from, 255);
+        const bool drawn = SDL_SetRenderTarget(renderer, texture) == 0 && SDL_RenderCopy(renderer, from, &source, nullptr) == 0;
+        SDL_SetRenderTarget(renderer, target);
+        SDL_SetTextureBlendMode(from, SDL_BLENDMODE_BLEND);
+        if (!drawn) {
+            SDL_DestroyTexture(texture);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        m_Scaled.push_back({source, width, height, key, texture, frame});
+        return texture;
+    }
+
+    /// Keeps the copy of that region and size, if there is one, as if it had just been drawn.
+    void KeepScaled(const SDL_Rect& source, int width, int height, int key, std::int64_t frame) const
+    {
+        for (ScaledCopy& copy : m_Scaled)
+            if (copy.key == key && copy.width == width && copy.height == height && copy.source.x == source.x && copy.source.y == source.y
+                && copy.source.w == source.w && copy.source.h == source.h)
+                copy.lastUsed = frame;
     }
 
     /// A region of this texture tiled at a size on screen, made once.
@@ -246,6 +362,23 @@ private:
         SDL_Texture* texture;
         std::int64_t lastUsed;
     };
+    /// A size a region was drawn at without a copy, and when.
+    struct SeenSize {
+        SDL_Rect source;
+        int width;
+        int height;
+        int key;
+        std::int64_t lastUsed;
+    };
+    struct ScaledCopy {
+        SDL_Rect source;
+        int width;
+        int height;
+        /// The dissolve key, or -1 for the whole texture.
+        int key;
+        SDL_Texture* texture;
+        std::int64_t lastUsed;
+    };
 
     /// The pixels (ARGB8888, rows from the top), read from the file again
     /// when the texture came from one; empty when that fails.
@@ -271,11 +404,30 @@ private:
     }
     void DestroyVariants() const
     {
-        for (const Variant& variant : m_Variants)
+        for (const Variant& variant : m_Variants) {
+            DestroyScaledOf(variant.key);
             SDL_DestroyTexture(variant.texture);
+        }
         m_Variants.clear();
         m_Noise.clear();
         m_Noise.shrink_to_fit();
+    }
+    /// Frees the scaled copies of a dissolve key (-1: of the whole texture).
+    void DestroyScaledOf(int key) const
+    {
+        std::erase_if(m_Scaled, [key](const ScaledCopy& copy) {
+            if (copy.key == key)
+                SDL_DestroyTexture(copy.texture);
+            return copy.key == key;
+        });
+        std::erase_if(m_Seen, [key](const SeenSize& seen) { return seen.key == key; });
+    }
+    void DestroyScaled() const
+    {
+        for (const ScaledCopy& copy : m_Scaled)
+            SDL_DestroyTexture(copy.texture);
+        m_Scaled.clear();
+        m_Seen.clear();
     }
     /// Makes the SDL texture from the file; a file that fails is reported once and then left alone.
     void Decode() const
@@ -305,6 +457,8 @@ private:
     mutable bool m_DecodeFailed = false;
     mutable std::vector<std::uint8_t> m_Noise;
     mutable std::vector<Variant> m_Variants;
+    mutable std::vector<ScaledCopy> m_Scaled;
+    mutable std::vector<SeenSize> m_Seen;
     mutable std::vector<Tiled> m_Tiled;
 };
 
@@ -397,34 +551,53 @@ void SdlRenderDevice::SetFrame(PixelRect frame)
     m_Frame = frame;
 }
 
+RetainedPicture SdlRenderDevice::Retains() const
+{
+    // A software renderer draws into a surface that stays as drawn (the
+    // offscreen picture, or the window's own); a GPU's back buffer does not.
+    return m_Context->IsSoftware() ? RetainedPicture::Regions : RetainedPicture::Whole;
+}
+
 void SdlRenderDevice::BeginFrame()
 {
-    ++m_FrameNumber;
+    m_PictureFrame = ++m_FrameNumber;
+    m_Regions.clear();
     SDL_Renderer* renderer = m_Context->Renderer();
     SDL_RenderSetClipRect(renderer, nullptr);
     m_Clip.reset();
     m_ClipEmpty = false;
-    if (!m_Context->IsHeadless()) {
-        SDL_RenderSetViewport(renderer, nullptr);
-        const Color bars = m_Options.barColor;
-        SDL_SetRenderDrawColor(renderer, ToByte(bars.r), ToByte(bars.g), ToByte(bars.b), 255);
-        SDL_RenderClear(renderer);
-    }
+    // The picture starts in the bar colour, as a partial frame's regions do.
+    SDL_RenderSetViewport(renderer, nullptr);
+    const Color bars = m_Options.barColor;
+    SDL_SetRenderDrawColor(renderer, ToByte(bars.r), ToByte(bars.g), ToByte(bars.b), 255);
+    SDL_RenderClear(renderer);
     const SDL_Rect viewport{m_Frame.x, m_Frame.y, m_Frame.width, m_Frame.height};
     SDL_RenderSetViewport(renderer, &viewport);
 }
 
+void SdlRenderDevice::BeginPartialFrame(const std::vector<Rect>& regions)
+{
+    m_PictureFrame = ++m_FrameNumber;
+    m_Regions = regions;
+    SDL_Renderer* renderer = m_Context->Renderer();
+    const SDL_Rect viewport{m_Frame.x, m_Frame.y, m_Frame.width, m_Frame.height};
+    SDL_RenderSetViewport(renderer, &viewport);
+    const Color bars = m_Options.barColor;
+    for (const Rect& region : regions) {
+        SetClip(region);
+        Clear(bars);
+    }
+    SetClip(std::nullopt);
+}
+
 void SdlRenderDevice::Clear(Color color)
 {
+    if (m_ClipEmpty)
+        return;
     SDL_Renderer* renderer = m_Context->Renderer();
-    SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), 255);
     SDL_RenderFillRect(renderer, nullptr);
-    if (m_Clip) {
-        const SDL_Rect clip{m_Clip->x, m_Clip->y, m_Clip->width, m_Clip->height};
-        SDL_RenderSetClipRect(renderer, &clip);
-    }
 }
 
 void SdlRenderDevice::SetClip(std::optional<Rect> screenRect)
@@ -446,6 +619,39 @@ void SdlRenderDevice::SetClip(std::optional<Rect> screenRect)
     SDL_RenderSetClipRect(renderer, &clip);
 }
 
+bool SdlRenderDevice::IsCut(const PixelRect& rect) const
+{
+    const PixelRect within = m_Clip.value_or(PixelRect{0, 0, m_Frame.width, m_Frame.height});
+    return rect.x < within.x || rect.y < within.y || rect.x + rect.width > within.x + within.width || rect.y + rect.height > within.y + within.height;
+}
+
+bool SdlRenderDevice::IsHidden(const PixelRect& rect) const
+{
+    const PixelRect within = m_Clip.value_or(PixelRect{0, 0, m_Frame.width, m_Frame.height});
+    return rect.width <= 0 || rect.height <= 0 || rect.x >= within.x + within.width || rect.y >= within.y + within.height
+        || rect.x + rect.width <= within.x || rect.y + rect.height <= within.y;
+}
+
+bool SdlRenderDevice::UsesScaledCopy(const SDL_Rect& source, const SDL_Rect& snapped) const
+{
+    return m_Context->IsSoftware() && (snapped.w != source.w || snapped.h != source.h) && snapped.w > 0 && snapped.h > 0
+        && static_cast<long long>(snapped.w) * snapped.h <= MAX_SCALED_PICTURES * m_Frame.width * m_Frame.height;
+}
+
+void SdlRenderDevice::LeftAsDrawn(const DrawQuad& quad)
+{
+    const auto* texture = dynamic_cast<const SdlTexture*>(quad.texture);
+    if (!texture)
+        return;
+    texture->MarkShown(m_FrameNumber);
+    if ((quad.tile.x > 0 && quad.tile.y > 0) || quad.rotationDegrees != 0 || quad.size.x < 0 || quad.size.y < 0)
+        return;
+    const SDL_Rect source = SourceRect(quad, *texture);
+    const SDL_Rect snapped = Snapped(TargetOf(quad, m_Frame.height));
+    if (UsesScaledCopy(source, snapped))
+        texture->KeepScaled(source, snapped.w, snapped.h, DissolveKey(quad.dissolve), m_FrameNumber);
+}
+
 SDL_Texture* SdlRenderDevice::WhitePixel()
 {
     if (!m_WhitePixel)
@@ -456,12 +662,18 @@ SDL_Texture* SdlRenderDevice::WhitePixel()
 
 void SdlRenderDevice::Draw(const DrawQuad& quad)
 {
-    if (m_ClipEmpty || quad.color.a <= 0 || quad.dissolve <= 0)
+    if (quad.color.a <= 0 || quad.dissolve <= 0)
+        return;
+    const auto* texture = dynamic_cast<const SdlTexture*>(quad.texture);
+    if (quad.texture && !texture)
+        return;
+    // In the picture even where this clip hides it: another clip of the frame may show it.
+    if (texture)
+        texture->MarkShown(m_FrameNumber);
+    if (m_ClipEmpty)
         return;
     SDL_Renderer* renderer = m_Context->Renderer();
-    const float width = std::abs(quad.size.x);
-    const float height = std::abs(quad.size.y);
-    const SDL_FRect target{quad.center.x - width / 2, static_cast<float>(m_Frame.height) - quad.center.y - height / 2, width, height};
+    const SDL_FRect target = TargetOf(quad, m_Frame.height);
     const int flip = (quad.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (quad.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
     // Screen y points down in SDL, so a counter-clockwise turn is a negative angle there.
     const double angle = -quad.rotationDegrees;
@@ -469,19 +681,24 @@ void SdlRenderDevice::Draw(const DrawQuad& quad)
 
     SDL_Texture* handle = nullptr;
     SDL_Rect source{0, 0, 1, 1};
-    if (quad.texture) {
-        const auto* texture = dynamic_cast<const SdlTexture*>(quad.texture);
-        if (!texture)
-            return;
-        const long left = std::lround(quad.source.x);
-        const long top = texture->Height() - std::lround(quad.source.YMax());
-        source = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(std::lround(quad.source.XMax()) - left),
-                  static_cast<int>(texture->Height() - std::lround(quad.source.y) - top)};
+    if (texture) {
+        source = SourceRect(quad, *texture);
         if (quad.tile.x > 0 && quad.tile.y > 0) {
             DrawTiled(quad, *texture, {source.x, source.y, source.w, source.h});
             return;
         }
         handle = quad.dissolve >= 1 ? texture->Whole(m_FrameNumber) : texture->Dissolved(quad.dissolve, m_FrameNumber);
+        const SDL_Rect snapped = Snapped(target);
+        // Nothing of it is drawn (a list's entries beyond its mask), so it needs
+        // no scaled copy; it is still decoded, ready for when it comes into view.
+        if (straight && IsHidden({snapped.x, snapped.y, snapped.w, snapped.h}))
+            return;
+        if (handle && straight && UsesScaledCopy(source, snapped))
+            if (SDL_Texture* copy = texture->Scaled(handle, source, snapped.w, snapped.h, DissolveKey(quad.dissolve), m_FrameNumber,
+                                                    IsCut({snapped.x, snapped.y, snapped.w, snapped.h}))) {
+                handle = copy;
+                source = {0, 0, snapped.w, snapped.h};
+            }
     } else if (straight) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, ToByte(quad.color.r), ToByte(quad.color.g), ToByte(quad.color.b), ToByte(quad.color.a));
@@ -543,7 +760,8 @@ void SdlRenderDevice::DrawTiled(const DrawQuad& quad, const SdlTexture& texture,
             const float centerY = quad.center.y + localX * sine + localY * cosine;
             const SDL_FRect target{centerX - pieceWidth / 2, static_cast<float>(m_Frame.height) - centerY - pieceHeight / 2, pieceWidth, pieceHeight};
             if (straight) {
-                const SDL_Rect snapped = Snapped(target);
+                // The piece's own size, so it is copied unscaled (exact under a clip).
+                const SDL_Rect snapped{static_cast<int>(std::lround(target.x)), static_cast<int>(std::lround(target.y)), sourceWidth, sourceHeight};
                 if (snapped.x >= m_Frame.width || snapped.y >= m_Frame.height || snapped.x + snapped.w <= 0 || snapped.y + snapped.h <= 0)
                     continue;
                 SDL_RenderCopy(renderer, block->texture, &part, &snapped);
@@ -563,7 +781,30 @@ void SdlRenderDevice::EndFrame()
         if (SDL_RenderReadPixels(renderer, &whole, SDL_PIXELFORMAT_RGB888, m_KeptFrame.data(), m_Frame.width * 4) != 0)
             m_KeptFrame.clear();
     }
-    SDL_RenderPresent(renderer);
+    SDL_Window* window = m_Context->Window();
+    if (!m_Regions.empty() && window && m_Context->IsSoftware()) {
+        // The software renderer's present sends the whole window surface to
+        // the display; only the redrawn regions need to go.
+        SDL_RenderFlush(renderer);
+        std::vector<SDL_Rect> rects;
+        rects.reserve(m_Regions.size());
+        for (const Rect& region : m_Regions) {
+            const int left = static_cast<int>(std::lround(region.x));
+            const int top = m_Frame.height - static_cast<int>(std::lround(region.YMax()));
+            rects.push_back({m_Frame.x + left, m_Frame.y + top, static_cast<int>(std::lround(region.width)), static_cast<int>(std::lround(region.height))});
+        }
+        SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+    } else {
+        SDL_RenderPresent(renderer);
+    }
+    m_Regions.clear();
+    ++m_PresentCount;
+    ReleaseUnshownTextures();
+}
+
+void SdlRenderDevice::SkipFrame()
+{
+    ++m_FrameNumber;
     ReleaseUnshownTextures();
 }
 
@@ -571,10 +812,13 @@ void SdlRenderDevice::ReleaseUnshownTextures()
 {
     if (m_FrameNumber % UNSHOWN_SWEEP_FRAMES != 0)
         return;
+    // What the last frame drawn put in the picture is still shown, however
+    // long ago that was: a partial frame would not draw it again.
+    const std::int64_t shownSince = std::min(m_PictureFrame, m_FrameNumber - UNSHOWN_RELEASE_FRAMES);
     std::erase_if(m_FileTextures, [](const std::weak_ptr<SdlTexture>& texture) { return texture.expired(); });
     for (const std::weak_ptr<SdlTexture>& weak : m_FileTextures)
         if (std::shared_ptr<SdlTexture> texture = weak.lock())
-            texture->ReleaseIfUnshownSince(m_FrameNumber - UNSHOWN_RELEASE_FRAMES);
+            texture->ReleaseIfUnshownSince(shownSince);
 }
 
 std::vector<std::uint32_t> SdlRenderDevice::ReadPixels() const

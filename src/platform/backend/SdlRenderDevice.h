@@ -6,7 +6,13 @@
 /// noise dissolve on a per-texture streaming copy that is refreshed only when
 /// the dissolve value changes, tiled quads from a block of whole tiles made
 /// once per texture and tile size (tiles are at least 2 pixels and drawn
-/// whole, without dissolve), and screenshots as PNG.
+/// whole, without dissolve), and screenshots as PNG. On a software renderer
+/// an upright quad drawn at another size than its source is drawn from a copy
+/// scaled once to that size (kept while it is used) when the clip or the
+/// picture's edge cuts it, which the clip then cuts exactly, and when it keeps
+/// its size from frame to frame, which saves scaling it again; SDL's own
+/// scaling gives an uncut quad the same pixels. So a region redrawn matches
+/// the whole frame pixel for pixel.
 ///
 /// In a window the game's picture is the 9:16 frame the backend sets
 /// (SetFrame), with bars in the bar colour around it. Offscreen it is the whole surface.
@@ -19,6 +25,7 @@
 #include "platform/backend/PortraitFrame.h"
 #include "platform/engine/RenderDevice.h"
 
+struct SDL_Rect;
 struct SDL_Texture;
 
 namespace Engine {
@@ -57,11 +64,21 @@ public:
 
     int Width() const override { return m_Frame.width; }
     int Height() const override { return m_Frame.height; }
+    /// Regions with a software renderer (offscreen, or a window's own surface,
+    /// of which a partial frame shows only the regions); Whole with a GPU.
+    RetainedPicture Retains() const override;
+    /// Fills the window in the bar colour, then draws inside the frame.
     void BeginFrame() override;
+    /// Fills the regions in the bar colour; EndFrame shows only them.
+    void BeginPartialFrame(const std::vector<Rect>& regions) override;
+    /// Keeps the scaled copy such a quad is drawn from.
+    void LeftAsDrawn(const DrawQuad& quad) override;
     void Clear(Color color) override;
     void Draw(const DrawQuad& quad) override;
     void SetClip(std::optional<Rect> screenRect) override;
     void EndFrame() override;
+    /// Counts the frame, so that pictures out of sight are let go in time though nothing is drawn.
+    void SkipFrame() override;
 
     std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) override;
     /// Pixels are packed 0xRRGGBBAA.
@@ -73,6 +90,8 @@ public:
     /// The last finished frame, 0x00RRGGBB per pixel, rows from the top; empty
     /// when there is none (a window without keepLastFrame).
     std::vector<std::uint32_t> ReadPixels() const;
+    /// Frames shown so far.
+    std::int64_t PresentCount() const { return m_PresentCount; }
     /// The font file text of a weight is drawn with: its own, its fallback
     /// when its own cannot be opened, or empty when neither can.
     std::filesystem::path FontFile(bool bold);
@@ -88,21 +107,34 @@ private:
     /// Draws a tiled quad from a block of whole tiles made once per texture and tile size.
     void DrawTiled(const DrawQuad& quad, const SdlTexture& texture, const PixelRect& source);
     SDL_Texture* WhitePixel();
-    /// Frees the decoded pixels of file pictures not drawn for a while (a sweep every few frames).
+    /// Frees the decoded pictures of files that are not in the picture shown
+    /// and were last in it UNSHOWN_RELEASE_FRAMES ago or more (a sweep every few frames).
     void ReleaseUnshownTextures();
+    /// The clip (or, without one, the picture's edge) cuts off part of a rectangle of viewport pixels.
+    bool IsCut(const PixelRect& rect) const;
+    /// The clip (or, without one, the picture's edge) leaves nothing of a rectangle of viewport pixels.
+    bool IsHidden(const PixelRect& rect) const;
+    /// An upright quad of that source region snapped to that rectangle is drawn from a scaled copy when it may be.
+    bool UsesScaledCopy(const SDL_Rect& source, const SDL_Rect& snapped) const;
 
     std::shared_ptr<SdlContext> m_Context;
     SdlRenderDeviceOptions m_Options;
     PixelRect m_Frame;
     std::unique_ptr<FontCache> m_Fonts;
     std::shared_ptr<Texture> m_WhitePixel;
+    /// Frames so far, drawn or skipped: what the caches of textures count in.
     std::int64_t m_FrameNumber = 0;
+    /// The frame that last drew (wholly or in part) the picture now shown.
+    std::int64_t m_PictureFrame = 0;
+    std::int64_t m_PresentCount = 0;
     /// The clip in SDL's terms (viewport pixels, y down); an empty one draws nothing.
     std::optional<PixelRect> m_Clip;
     bool m_ClipEmpty = false;
     std::vector<std::uint32_t> m_KeptFrame;
     /// Textures read from files, for the sweep of those no longer shown.
     std::vector<std::weak_ptr<SdlTexture>> m_FileTextures;
+    /// The regions of a partial frame, until it ends.
+    std::vector<Rect> m_Regions;
 };
 
 } // namespace Engine

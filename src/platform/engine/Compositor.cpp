@@ -103,22 +103,78 @@ void Compositor::CollectFrame(Runtime& runtime)
     });
 }
 
+void Compositor::DeviceChanged()
+{
+    // The new recorder is made before the old one goes, so the two never share an address.
+    auto recorder = std::make_unique<DisplayListRecorder>();
+    m_Recorder = std::move(recorder);
+    m_PictureLost = true;
+}
+
+void Compositor::SetShown(bool shown)
+{
+    if (shown && !m_Shown)
+        m_PictureLost = true;
+    m_Shown = shown;
+}
+
 void Compositor::Render(Runtime& runtime, RenderDevice& device)
 {
-    device.BeginFrame();
-    device.SetClip(std::nullopt);
+    if (!m_Shown) {
+        ++m_Counts.unchanged;
+        device.SkipFrame();
+        return;
+    }
     CollectFrame(runtime);
-    for (size_t i = 0; i < m_Cameras.size(); ++i)
-        DrawCameraPass(i, device);
-    DrawInterfaceBand(device);
-    device.SetClip(std::nullopt);
-    device.EndFrame();
-    // Nothing drawn is kept past the frame: objects may go before the next one.
+    RecordFrame(device);
+    // Nothing collected is kept past the frame: objects may go before the next one.
     m_WorldRenderers.clear();
     m_InterfaceRenderers.clear();
     m_Layers.clear();
     m_Cameras.clear();
     m_Scenes.clear();
+    DrawChanges(device);
+    std::swap(m_Current, m_Previous);
+}
+
+void Compositor::RecordFrame(RenderDevice& device)
+{
+    DisplayListRecorder& recorder = *m_Recorder;
+    recorder.Start(m_Current, device);
+    for (size_t i = 0; i < m_Cameras.size(); ++i)
+        DrawCameraPass(i, recorder);
+    DrawInterfaceBand(recorder);
+    recorder.Finish();
+}
+
+void Compositor::DrawChanges(RenderDevice& device)
+{
+    const RetainedPicture retains = device.Retains();
+    // The last frame compared against must be the last one this device drew.
+    bool whole = m_PictureLost || retains == RetainedPicture::None || &device != m_LastDevice;
+    if (!whole) {
+        m_Damage.Compare(m_Previous, m_Current);
+        if (m_Damage.Unchanged()) {
+            ++m_Counts.unchanged;
+            device.SkipFrame();
+            return;
+        }
+        whole = m_Damage.Whole() || retains != RetainedPicture::Regions;
+    }
+    if (whole) {
+        device.BeginFrame();
+        m_Current.Replay(device);
+        ++m_Counts.whole;
+    } else {
+        device.BeginPartialFrame(m_Damage.Regions());
+        for (const Rect& region : m_Damage.Regions())
+            m_Current.Replay(device, region);
+        m_Current.ReportLeftAsDrawn(device, m_Damage.Regions());
+        ++m_Counts.partial;
+    }
+    device.EndFrame();
+    m_PictureLost = false;
+    m_LastDevice = &device;
 }
 
 void Compositor::DrawLayer(const Layer& layer, RenderDevice& device)

@@ -21,11 +21,30 @@
 /// Nothing asks for another order by default: the world draws first and the
 /// canvases over all of it.
 ///
+/// A frame costs what changed on the screen. The compositor records the
+/// frame into a display list, compares it with the frame before, and then,
+/// by what the device keeps of its picture (RenderDevice::Retains):
+///  - nothing changed: nothing is drawn or shown (routines, input and sound
+///    go on as always; only the device is left alone);
+///  - a little changed and the device keeps its picture in its buffer: only
+///    the changed regions are drawn again and shown;
+///  - otherwise, or when the picture was lost (the first frame, a new device,
+///    a frame drawn to another device in between, a new picture size,
+///    Invalidate): the whole picture is drawn.
+/// The game needs nothing for this: any change of what is drawn (an object
+/// moved, shown or hidden, a sprite, colour, text or clip replaced, a tween,
+/// particle or scroll view running, a fade) changes the list.
+///
 /// A steady frame draws without allocating: the lists are kept between frames.
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
+
+#include "platform/engine/DisplayList.h"
+#include "platform/engine/FrameDamage.h"
 
 namespace Engine {
 
@@ -69,11 +88,35 @@ public:
     Compositor(const Compositor&) = delete;
     Compositor& operator=(const Compositor&) = delete;
 
+    /// What became of the frames so far.
+    struct FrameCounts {
+        /// Drawn whole.
+        std::int64_t whole = 0;
+        /// Drawn in changed regions only.
+        std::int64_t partial = 0;
+        /// Left alone: nothing changed, or the picture was not shown.
+        std::int64_t unchanged = 0;
+    };
+
     /// Adds a source of layers; sources are asked in the order they were added.
     void AddLayerSource(LayerSource& source);
 
-    /// Draws one frame to the device (the render pass calls it).
+    /// Draws one frame to the device (the render pass calls it): only what
+    /// changed since the last frame drawn to it, if anything did.
     void Render(Runtime& runtime, RenderDevice& device);
+
+    /// The next frame is drawn whole, changed or not (the shown picture was
+    /// lost: a window uncovered or resized).
+    void Invalidate() { m_PictureLost = true; }
+    /// A new render device: the next frame is drawn whole, and textures made
+    /// through the old one (text) are made again.
+    void DeviceChanged();
+    /// While not shown (a hidden or minimised window) frames are neither
+    /// recorded nor drawn; when shown again the next frame is drawn whole.
+    void SetShown(bool shown);
+    bool IsShown() const { return m_Shown; }
+
+    FrameCounts Counts() const { return m_Counts; }
 
 private:
     /// A renderer of this frame; sequence is its place in hierarchy order.
@@ -91,6 +134,10 @@ private:
     };
 
     void CollectFrame(Runtime& runtime);
+    /// Records the collected frame into the current display list.
+    void RecordFrame(RenderDevice& device);
+    /// Draws the recorded frame to the device: nothing, its changed regions, or all of it.
+    void DrawChanges(RenderDevice& device);
     void DrawCameraPass(size_t cameraIndex, RenderDevice& device);
     void DrawInterfaceBand(RenderDevice& device);
     void DrawLayer(const Layer& layer, RenderDevice& device);
@@ -110,6 +157,18 @@ private:
     std::vector<Drawn> m_InterfaceRenderers;
     std::vector<LayerSlot> m_Slots;
     std::vector<Layer> m_Layers;
+    // This frame's calls and those of the last frame drawn, swapped after each frame.
+    DisplayList m_Current;
+    DisplayList m_Previous;
+    FrameDamage m_Damage;
+    // What text and the frame's drawers draw into; a new one per device, so
+    // that labels keyed by their device make their text again.
+    std::unique_ptr<DisplayListRecorder> m_Recorder = std::make_unique<DisplayListRecorder>();
+    bool m_PictureLost = true;
+    // The device the last frame was drawn to, compared by address only.
+    const RenderDevice* m_LastDevice = nullptr;
+    bool m_Shown = true;
+    FrameCounts m_Counts;
     Runtime* m_Runtime = nullptr;
     int m_RenderHook = 0;
 };

@@ -38,6 +38,19 @@ struct DrawQuad {
     Vec2 tile;
 };
 
+/// What a device's picture keeps from one frame to the next, which tells the
+/// compositor how little it may draw.
+enum class RetainedPicture {
+    /// Nothing is kept: every frame draws the whole picture.
+    None,
+    /// The picture shown stays while no frame is drawn, but a frame that is
+    /// drawn must draw all of it (a double-buffered window).
+    Whole,
+    /// The picture stays in the drawing buffer: a frame may redraw only some
+    /// regions of it (BeginPartialFrame) and show only those.
+    Regions,
+};
+
 /// Style of one run of text.
 struct TextStyle {
     int pixelSize = 32;
@@ -52,14 +65,33 @@ public:
     virtual int Width() const = 0;
     virtual int Height() const = 0;
 
-    /// Starts a frame; the picture keeps what was drawn before until cleared.
+    /// What the picture keeps between frames; the default keeps nothing.
+    virtual RetainedPicture Retains() const { return RetainedPicture::None; }
+
+    /// Starts a frame that draws the whole picture.
     virtual void BeginFrame() = 0;
+    /// Starts a frame that redraws only these screen rectangles (whole pixels,
+    /// inside the picture, not overlapping): the rest of the picture stays as
+    /// it is, and EndFrame shows only them. The caller limits every drawing
+    /// call to them with SetClip. Only called while Retains() is Regions; the
+    /// default starts a whole frame.
+    virtual void BeginPartialFrame(const std::vector<Rect>& /*regions*/) { BeginFrame(); }
+    /// A quad of this frame that a partial frame leaves as an earlier frame
+    /// drew it, outside every region: it is still in the picture, though not
+    /// drawn again (what the device keeps for it stays kept). Called after
+    /// BeginPartialFrame, before EndFrame; the default does nothing.
+    virtual void LeftAsDrawn(const DrawQuad& /*quad*/) {}
+    /// Fills the clip rectangle (the whole picture without one) with an opaque colour.
     virtual void Clear(Color color) = 0;
     virtual void Draw(const DrawQuad& quad) = 0;
     /// Limits drawing to a screen rectangle (nullopt: the whole picture).
     virtual void SetClip(std::optional<Rect> screenRect) = 0;
     /// Ends the frame and shows it.
     virtual void EndFrame() = 0;
+    /// A frame passed that draws nothing (nothing changed, or the picture is
+    /// not shown): the picture stays as the last frame left it. For a device
+    /// that keeps things for as long as frames pass; the default does nothing.
+    virtual void SkipFrame() {}
 
     /// A texture from an image file, or nullptr (after a log line) when it cannot be read.
     virtual std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file) = 0;

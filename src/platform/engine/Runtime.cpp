@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/engine/Compositor.h"
 #include "platform/engine/DataFolder.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/Log.h"
@@ -68,6 +69,8 @@ KeyValueStore& Runtime::Store()
 void Runtime::SetRenderDevice(std::unique_ptr<RenderDevice> device)
 {
     m_RenderDevice = std::move(device);
+    if (Compositor* compositor = FindService<Compositor>())
+        compositor->DeviceChanged();
 }
 
 void Runtime::Step()

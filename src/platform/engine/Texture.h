@@ -4,6 +4,7 @@
 /// with a size in world units (in canvas units for interface images) and
 /// the edges a sliced image keeps.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,14 +21,18 @@ public:
     int Height() const { return m_Height; }
     /// The file name without folder and extension, or a name given at making.
     const std::string& Name() const { return m_Name; }
+    /// A number no other texture of this process has had, so that a texture
+    /// made at the address of a freed one still reads as another picture.
+    std::uint64_t Id() const { return m_Id; }
 
 protected:
-    Texture(int width, int height, std::string name) : m_Width(width), m_Height(height), m_Name(std::move(name)) {}
+    Texture(int width, int height, std::string name);
 
 private:
     int m_Width;
     int m_Height;
     std::string m_Name;
+    std::uint64_t m_Id;
 };
 
 /// The edges of a sprite that a sliced image keeps at their own size while
