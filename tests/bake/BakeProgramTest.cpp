@@ -8,16 +8,11 @@
 namespace
 {
 namespace fs = std::filesystem;
-using ToolTest::DataFile;
-using ToolTest::Entries;
-using ToolTest::PngSize;
-using ToolTest::Quoted;
-using ToolTest::TempFolder;
-using ToolTest::ToolRun;
+using namespace ToolTest;
 
 ToolRun RunBaker(const std::string& arguments)
 {
-    return ToolTest::RunTool("piecewise-bake", arguments);
+    return RunTool("piecewise-bake", arguments);
 }
 
 TEST(BakeProgram, WritesTheLevelFolderAndLineDrawingAndReplacesAnEarlierBake)

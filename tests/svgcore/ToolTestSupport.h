@@ -2,7 +2,6 @@
 
 #include "svgcore/Image.h"
 
-#include <cairo.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -109,16 +108,11 @@ inline Rgba PixelAt(const SvgCore::Image& image, int x, int y)
     return out;
 }
 
-/// Width and height of a PNG file, or (0, 0) when it cannot be read.
+/// Width and height of a PNG file; throws ToolError when it is not one.
 inline std::pair<int, int> PngSize(const std::filesystem::path& file)
 {
-    cairo_surface_t* surface = cairo_image_surface_create_from_png(file.c_str());
-    std::pair<int, int> size{0, 0};
-    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-        size = {cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
-    }
-    cairo_surface_destroy(surface);
-    return size;
+    const SvgCore::Image image = SvgCore::Image::ReadPng(file);
+    return {image.Width(), image.Height()};
 }
 
 /// An SVG document with the given root attributes and content.

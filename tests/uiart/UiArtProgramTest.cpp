@@ -8,15 +8,11 @@
 namespace
 {
 namespace fs = std::filesystem;
-using ToolTest::Entries;
-using ToolTest::Quoted;
-using ToolTest::Svg;
-using ToolTest::TempFolder;
-using ToolTest::ToolRun;
+using namespace ToolTest;
 
 ToolRun RunUiArt(const std::string& arguments)
 {
-    return ToolTest::RunTool("piecewise-uiart", arguments);
+    return RunTool("piecewise-uiart", arguments);
 }
 
 const std::string GOOD = Svg("viewBox=\"0 0 40 30\" data-slice=\"8 8 8 8\"", "<rect width=\"40\" height=\"30\" fill=\"#ffffff\"/>");
@@ -28,14 +24,14 @@ TEST(UiArtProgram, BakesTheGoodDrawingsAndRefusesTheBadOneWithoutTouchingItsEarl
     const fs::path good = temp.Write("good.svg", GOOD);
     const fs::path bad = temp.Write("bad.svg", GOOD);
     ASSERT_EQ(RunUiArt(Quoted(bad) + " --out " + Quoted(out)).m_ExitCode, 0);
-    const std::string earlierSidecar = ToolTest::ReadText(out / "UI" / "bad.json");
+    const std::string earlierSidecar = ReadText(out / "UI" / "bad.json");
 
     temp.Write("bad.svg", Svg("viewBox=\"0 0 40 30\" data-slice=\"8 8 40 8\"", "<rect width=\"40\" height=\"30\"/>"));
     const ToolRun run = RunUiArt(Quoted(bad) + " " + Quoted(good) + " --out " + Quoted(out));
     EXPECT_EQ(run.m_ExitCode, 1);
     EXPECT_NE(run.m_Errors.find("piecewise-uiart: bad.svg: data-slice=\"8 8 40 8\""), std::string::npos) << run.m_Errors;
     EXPECT_EQ(Entries(out / "UI"), (std::vector<std::string>{"bad.json", "bad.png", "good.json", "good.png"}));
-    EXPECT_EQ(ToolTest::ReadText(out / "UI" / "bad.json"), earlierSidecar);
+    EXPECT_EQ(ReadText(out / "UI" / "bad.json"), earlierSidecar);
 }
 
 TEST(UiArtProgram, ContactSheetFollowsItsScale)

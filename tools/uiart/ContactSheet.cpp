@@ -224,7 +224,7 @@ void ContactSheet::Write(const std::filesystem::path& file, double scale) const
     // images look smaller, not how slices line up between pixels.
     if (scale != 1.0) {
         SvgCore::Image scaled(static_cast<int>(std::lround(sheet.Width() * scale)),
-                      static_cast<int>(std::lround(sheet.Height() * scale)));
+                              static_cast<int>(std::lround(sheet.Height() * scale)));
         {
             const Context context(cairo_create(scaled.Surface()));
             cairo_scale(context.get(), scale, scale);

@@ -20,12 +20,12 @@ struct PixelBorder
 /// One interface image baked from its drawing.
 struct BakedUiImage
 {
-    std::string m_Name;     ///< the image's name, as layouts ask for it ("button-sun")
-    std::string m_FileName; ///< the drawing's file name, for messages
-    int m_WidthUnits = 0;   ///< size on the canvas, in units
-    int m_HeightUnits = 0;  ///< size on the canvas, in units
-    bool m_Sliced = false;  ///< drawn as a 9-slice image
-    PixelBorder m_Border;   ///< the slice border; all zero when not sliced
+    std::string m_Name;      ///< the image's name, as layouts ask for it ("button-sun")
+    std::string m_FileName;  ///< the drawing's file name, for messages
+    int m_WidthUnits = 0;    ///< size on the canvas, in units
+    int m_HeightUnits = 0;   ///< size on the canvas, in units
+    bool m_Sliced = false;   ///< drawn as a 9-slice image
+    PixelBorder m_Border;    ///< the slice border; all zero when not sliced
     SvgCore::Image m_Bitmap; ///< the rendered texture, PIXELS_PER_UNIT pixels per unit
 };
 
