@@ -41,9 +41,41 @@ void AppendUtf8(std::string& out, std::uint32_t code)
     }
 }
 
-// Decodes the predefined and numeric entity references; references to
-// entities declared in a DOCTYPE are kept as written (librsvg expands them).
-std::string DecodeEntities(std::string_view raw)
+// The code point of the character reference `name` ("#65" or "#x41");
+// fails the scan when it names no character of XML.
+std::uint32_t CharacterCode(std::string_view name, const XmlScanner& scanner)
+{
+    const bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
+    const std::string_view digits = name.substr(hex ? 2 : 1);
+    bool valid = !digits.empty() && digits.size() <= 8;
+    std::uint32_t code = 0;
+    for (char c : digits) {
+        int value = -1;
+        if (c >= '0' && c <= '9') {
+            value = c - '0';
+        } else if (hex && c >= 'a' && c <= 'f') {
+            value = c - 'a' + 10;
+        } else if (hex && c >= 'A' && c <= 'F') {
+            value = c - 'A' + 10;
+        }
+        if (value < 0) {
+            valid = false;
+            break;
+        }
+        code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(value);
+    }
+    // NUL and the UTF-16 surrogates are no characters of XML.
+    valid = valid && code != 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+    if (!valid) {
+        scanner.Fail("\"&" + std::string(name) + ";\" is not a character reference");
+    }
+    return code;
+}
+
+// Decodes the predefined entities and the character references of an
+// attribute value; references to entities declared in a DOCTYPE are kept as
+// written (librsvg expands them).
+std::string DecodeEntities(std::string_view raw, const XmlScanner& scanner)
 {
     std::string out;
     out.reserve(raw.size());
@@ -58,7 +90,6 @@ std::string DecodeEntities(std::string_view raw)
             break;
         }
         const std::string_view name = raw.substr(i + 1, end - i - 1);
-        bool decoded = true;
         if (name == "lt") {
             out += '<';
         } else if (name == "gt") {
@@ -69,34 +100,9 @@ std::string DecodeEntities(std::string_view raw)
             out += '"';
         } else if (name == "apos") {
             out += '\'';
-        } else if (name.size() > 1 && name[0] == '#') {
-            const bool hex = name[1] == 'x' || name[1] == 'X';
-            const std::string_view digits = name.substr(hex ? 2 : 1);
-            std::uint32_t code = 0;
-            decoded = !digits.empty() && digits.size() <= 8;
-            for (char c : digits) {
-                int value = -1;
-                if (c >= '0' && c <= '9') {
-                    value = c - '0';
-                } else if (hex && c >= 'a' && c <= 'f') {
-                    value = c - 'a' + 10;
-                } else if (hex && c >= 'A' && c <= 'F') {
-                    value = c - 'A' + 10;
-                }
-                if (value < 0) {
-                    decoded = false;
-                    break;
-                }
-                code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(value);
-            }
-            decoded = decoded && code <= 0x10FFFF;
-            if (decoded) {
-                AppendUtf8(out, code);
-            }
+        } else if (name.starts_with('#')) {
+            AppendUtf8(out, CharacterCode(name, scanner));
         } else {
-            decoded = false;
-        }
-        if (!decoded) {
             out += raw.substr(i, end - i + 1);
         }
         i = end;
@@ -219,9 +225,12 @@ bool XmlScanner::ReadStartTag(XmlTag& tag)
         if (tag.AttributeIndex(name) >= 0) {
             Fail("attribute " + name + " repeated in <" + tag.m_Name + ">");
         }
+        // Decoded before the scanner moves on, so that a bad reference names
+        // the line its value starts on.
+        std::string value = DecodeEntities(raw, *this);
         tag.m_ValueRanges.emplace_back(m_Pos + 1, raw.size());
         Advance(end + 1 - m_Pos);
-        tag.m_Attributes.emplace_back(std::move(name), DecodeEntities(raw));
+        tag.m_Attributes.emplace_back(std::move(name), std::move(value));
     }
 }
 

@@ -55,8 +55,10 @@ public:
     /// names the token that starts there without reading it: read it with
     /// ReadStartTag or ReadEndTag, or pass over it with Skip.
     XmlToken Next();
-    /// Reads the start tag that Next named into `tag`. Returns true for an
-    /// empty-element tag (`<rect/>`), which has no end tag.
+    /// Reads the start tag that Next named into `tag`, decoding the entity
+    /// and character references of its values; a character reference that
+    /// names no character of XML ("&#0;", "&#xZZ;") fails. Returns true for
+    /// an empty-element tag (`<rect/>`), which has no end tag.
     bool ReadStartTag(XmlTag& tag);
     /// Reads the end tag that Next named and returns its name.
     std::string ReadEndTag();
