@@ -45,8 +45,7 @@ TEST_F(DrawOrder, ADraggedPieceDrawsAboveTheListWhileThePointerIsOverIt)
     game.StepSeconds(2);
     const int piece = game.OpenPiecesOfCurrentPart().front();
     game.ScrollToEntry(piece);
-    const Vec2 overList = game.EntryPoint(piece) + Vec2{30, 10};
-    game.Press(game.EntryPoint(piece));
+    const Vec2 overList = game.TakeEntry(piece) + Vec2{30, 0};
     game.Move(overList);
 
     const std::vector<int> cells = Drawn(Art("item-cell"));

@@ -183,12 +183,12 @@ TEST(HandHintStops, EveryAnimationButAFlyBackOrASnapWhichEndAtOnce)
     ItemController& flyingEntry = *game.Entry(flying);
 
     // A snap, and right after it a drop away: both moves are under way when the hint comes.
-    game.Press(game.EntryPoint(placed));
+    game.TakeEntry(placed);
     game.Move(game.PlacePoint(placed, {0.3f, 0}));
     ASSERT_EQ(game.Board().ItemCount(), 1);
     PieceController& piece = *game.Board().Piece();
     game.Release(game.PlacePoint(placed, {0.3f, 0}));
-    game.Press(game.EntryPoint(flying));
+    game.TakeEntry(flying);
     game.Release(game.PlacePoint(flying, {0, 3}));
     ASSERT_TRUE(game.Board().FlyingBack());
     ASSERT_NE(piece.GetTransform().Position().XY(), game.Place(placed)->GetTransform().Position().XY()) << "still snapping";
@@ -211,7 +211,7 @@ TEST(HandHintStops, EveryAnimationButAFlyBackOrASnapWhichEndAtOnce)
     EXPECT_EQ(RectTransform::Of(growing.GetObject()).GetSizeDelta(), growingSize) << "a growing entry stops where it is";
     EXPECT_GT(RectTransform::Of(flyingEntry.GetObject()).GetSizeDelta().x, 0) << "the flown-back entry grows back";
     EXPECT_FLOAT_EQ(piece.m_Renderer->GetMaterial().GetFloat(Material::DISSOLVE_PROPERTY), 1) << "and dissolved in after its shake";
-    game.Press(game.EntryPoint(flying));
+    game.TakeEntry(flying);
     EXPECT_TRUE(game.Board().OnDrag()) << "pieces can be taken again";
 }
 

@@ -119,6 +119,7 @@ TEST(Storage, EveryPlacementIsStoredAndTheLastLeavesTheRecordAsTheCompletionWrit
     while (!game.Board().Completed()) {
         const std::vector<int> open = game.OpenPiecesOfCurrentPart();
         ASSERT_FALSE(open.empty());
+        ASSERT_LT(placements, total) << "a placement did not land";
         game.PlacePiece(open.front());
         ++placements;
         SCOPED_TRACE("after placement " + std::to_string(placements));

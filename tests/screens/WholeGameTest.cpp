@@ -16,6 +16,7 @@
 #include "gameplay/PieceNumber.h"
 #include "platform/engine/Camera.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollRect.h"
 
@@ -91,9 +92,12 @@ public:
     void Place(int piece)
     {
         ScrollTo(piece);
-        const Engine::Vec2 from = EntryPoint(piece);
+        const Engine::Vec2 pressed = EntryPoint(piece);
         const Engine::Vec2 to = PlacePoint(piece);
-        Press(from);
+        // Up out of the list first: a move that starts sideways swipes the list instead.
+        const Engine::Vec2 from = pressed + Engine::Vec2{0, 2 * ItemController::TAKE_DISTANCE * Screen().GetCanvas()->ScaleFactor()};
+        Press(pressed);
+        Move(from);
         for (int i = 1; i <= 6; ++i)
             Move(Engine::Lerp(from, to, static_cast<float>(i) / 6));
         Move(to);
