@@ -135,8 +135,10 @@ public:
     /// Lets the item list scroll sideways, or not.
     void OnScrollRect(bool bo);
     /// The hand hint: scrolls to the earliest made entry of the current part
-    /// and shows the hand moving from it to its place.
-    void OnHint();
+    /// and shows the hand moving from it to its place, after stopping every
+    /// running animation. Returns false, having changed nothing, when no
+    /// entry of the current part is in the list (not built yet, or all taken).
+    bool OnHint();
     /// The level is complete: records it, stores it, and runs the completion sequence.
     void OnCompleted();
     /// Next: the camera zooms out, then the completed screen is stacked on top.

@@ -89,6 +89,37 @@ TEST(HintButton, StartsWithOneFreeHintUpToLevelThreeAndShowsAdAfter)
     }
 }
 
+TEST(HintButton, PressedBeforeTheListExistsCostsNothingAndStopsNothing)
+{
+    GameWorld game;
+    User::data().current_normal_level = 3;
+    game.OpenLevel(3, false);
+    game.StepSeconds(1);
+    ASSERT_TRUE(game.Game().m_LstItem.empty()) << "the list is not built yet";
+    const Material& background = game.Board().m_BG->GetMaterial();
+    const float dissolving = background.GetFloat(Material::DISSOLVE_PROPERTY);
+    ASSERT_GT(dissolving, 0);
+    ASSERT_LT(dissolving, 1);
+    Object& button = *game.Game().m_Hint;
+    ASSERT_TRUE(button.ActiveInHierarchy());
+
+    game.TapButton(button);
+    EXPECT_EQ(button.GetComponent<Hint>()->m_Text->GetText(), "1") << "the free hint is kept";
+    const float afterTap = background.GetFloat(Material::DISSOLVE_PROPERTY);
+    game.StepSeconds(0.5);
+    EXPECT_FALSE(HandShown(game));
+    EXPECT_GT(background.GetFloat(Material::DISSOLVE_PROPERTY), afterTap) << "the background goes on dissolving in";
+
+    const int pieces = static_cast<int>(game.Board().m_LstSprites.size());
+    ASSERT_TRUE(game.StepUntil([&game, pieces] { return static_cast<int>(game.Game().rans.size()) == pieces; }));
+    game.StepSeconds(ItemController::GROW_SECONDS);
+    EXPECT_FLOAT_EQ(game.Board().LstHint()[0]->m_Sprite->GetColor().a, 1) << "the part's outline faded in as usual";
+    game.TapButton(button);
+    EXPECT_EQ(button.GetComponent<Hint>()->m_Text->GetText(), "Ad");
+    game.StepSeconds(GameController::HAND_SCROLL_SECONDS + GameWorld::FRAME);
+    EXPECT_TRUE(HandShown(game)) << "the kept hint shows the hand once there is an entry";
+}
+
 /// Level 3 with its list built, the player's current level 3.
 class HandHint : public ::testing::Test {
 protected:
