@@ -361,6 +361,7 @@ Engine::Routine GameController::coOnCompleted()
     if (Engine::ScrollRect* scroll = m_ScrollRect.Get())
         scroll->GetObject().SetActive(false);
     SetVisible(m_UIWillDisable, false);
+    SetVisible(m_BackButton, false);
     PlaySfx(COMPLETED_SFX);
     Haptics::Success();
     co_await Engine::WaitSeconds{COMPLETED_FIRST_WAIT_SECONDS};

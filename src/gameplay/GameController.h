@@ -81,6 +81,9 @@ public:
     Engine::Handle<Engine::Slider> m_Progression;
     /// Interface hidden when the level is completed.
     Engine::Handle<Engine::Object> m_UIWillDisable;
+    /// The back button, hidden with it: from the completion on, Next is the
+    /// screen's one control.
+    Engine::Handle<Engine::Object> m_BackButton;
     /// Decoration hidden when Next is pressed.
     Engine::Handle<Engine::Object> m_Pens;
     /// The hint button's object.

@@ -19,6 +19,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/Graphic.h"
 
 using namespace Testing;
 using Orvel::View::Manager;
@@ -177,6 +179,15 @@ TEST(WholeGame, IsPlayedFromTheStartUpToTheNextPictureWithThePointerOnly)
     ASSERT_NE(completed, nullptr);
     ASSERT_TRUE(game.StepUntil([&] { return completed->m_ClaimScore->GetColor().a >= 1; }));
     const int reward = completed->m_Score;
+    Engine::UiSystem& ui = Engine::UiSystem::Of(game.runtime);
+    ui.UpdateLayout();
+    for (const Engine::Object* control : {player.Screen().m_BackButton.Get(), player.Screen().m_Hint.Get()}) {
+        SCOPED_TRACE(control->Name());
+        EXPECT_FALSE(control->ActiveInHierarchy()) << "hidden since the completion";
+        const Engine::Graphic* hit = ui.Raycast(GameWorld::ScreenCentre(*control)).graphic.Get();
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->GetObject().GetScene(), completed->GetObject().GetScene()) << "the completed screen takes the press";
+    }
     const Engine::Image* picture = game.Find(Content::COMPLETED_PICTURE_NAME)->GetComponent<Engine::Image>();
     EXPECT_EQ(picture->GetSprite(), SpriteRef(Content::FinishedPicturePath(1)).Load(game.runtime)) << "the picture just finished";
     ASSERT_TRUE(game.TapOn(Content::COMPLETED_CLAIM_NAME));
