@@ -22,6 +22,7 @@ struct MaxManagerState {
     float interstitialTime = 0;
     float timeLastInterAd = 0;
     bool showingAds = false;
+    bool debugGesture = MaxManager::DEBUG_GESTURE_BY_DEFAULT;
     /// The ad unit ids; "" until a manager is created.
     std::string interstitialAdUnitId;
     std::string rewardedAdUnitId;
@@ -91,6 +92,16 @@ bool MaxManager::showingAds()
 void MaxManager::SetShowingAds(bool showing)
 {
     State().showingAds = showing;
+}
+
+bool MaxManager::DebugGestureEnabled()
+{
+    return State().debugGesture;
+}
+
+void MaxManager::SetDebugGestureEnabled(bool enabled)
+{
+    State().debugGesture = enabled;
 }
 
 void MaxManager::Awake()
@@ -317,7 +328,8 @@ void MaxManager::OnApplicationPause(bool paused)
 
 void MaxManager::Update()
 {
-    CheckDebugGesture();
+    if (State().debugGesture)
+        CheckDebugGesture();
 }
 
 void MaxManager::ResetDebug()

@@ -5,9 +5,9 @@
 /// after the last one closed, hands a reward over once the SDK has reported
 /// both the reward and the close, says through the popup when no rewarded
 /// advert is ready, shows the banner, asks the app-open advert to show on
-/// every resume unless an advert of its own was just shown, and opens the
-/// mediation debugger on a hidden gesture (three quick presses, the third
-/// held for 3 s).
+/// every resume unless an advert of its own was just shown, and, in debug
+/// builds or when the program is told so, opens the mediation debugger on a
+/// hidden gesture (three quick presses, the third held for 3 s).
 ///
 /// Game code calls the two static requests; both work with or without a live
 /// manager (without one, nothing is ever ready):
@@ -34,6 +34,14 @@ public:
     /// The interstitial-closed callback.
     using VoidDelegate = std::function<void()>;
 
+    /// Debug builds take the debug gesture by default; players' builds only
+    /// when the program turns it on (--debug-keys), so that no player opens
+    /// the debugger by accident.
+#ifdef NDEBUG
+    static constexpr bool DEBUG_GESTURE_BY_DEFAULT = false;
+#else
+    static constexpr bool DEBUG_GESTURE_BY_DEFAULT = true;
+#endif
     /// Presses of the debug gesture, and how long the last one is held.
     static constexpr int DEBUG_MODE_TAP_COUNT = 3;
     static constexpr float DEBUG_MODE_HOLD_TIME = 3.0f;
@@ -74,6 +82,9 @@ public:
     /// once, with true, after the player earned the reward; a callback given
     /// when nothing is ready is dropped. placement names the placement to the SDK.
     static bool ShowRewardAds(BoolDelegate onRewardedVideoCompleted, const std::string& placement = "");
+    /// The debug gesture opens the mediation debugger (DEBUG_GESTURE_BY_DEFAULT until set).
+    static bool DebugGestureEnabled();
+    static void SetDebugGestureEnabled(bool enabled);
     /// Restarts the interstitial gap: the unscaled clock now; showingAds cleared.
     static void ResetInterstitialsTimer();
     /// Shows or hides the banner.
@@ -85,7 +96,7 @@ public:
     void Awake() override;
     /// First frame: starts the SDK and loads the app-open advert.
     void Start() override;
-    /// Every frame: the debug gesture.
+    /// Every frame: the debug gesture, when it is enabled.
     void Update() override;
     /// On resume, offers the app-open advert (see APP_OPEN_AD_GAP).
     void OnApplicationPause(bool paused) override;

@@ -386,10 +386,12 @@ TEST_F(AdManager, ASecondManagerRemovesItselfAndTheFirstKeepsItsState)
 TEST(AdManagerGesture, ThreeQuickPressesWithTheLastHeldFor3SecondsOpenTheDebugger)
 {
     // One frame (0.25 s) per letter: d presses, u releases, . leaves the pointer as it is.
+    enum class Gesture { On, Off, ByDefault };
     struct Case {
         const char* name;
         const char* frames;
         int opened;
+        Gesture gesture = Gesture::On;
     };
     const Case cases[] = {
         {"tap, tap, press and hold 3 s", "dudud...........", 1},
@@ -397,10 +399,14 @@ TEST(AdManagerGesture, ThreeQuickPressesWithTheLastHeldFor3SecondsOpenTheDebugge
         {"a fourth quick press resets the count", "dududud............", 0},
         {"a press after a gap over 0.5 s starts a new count", "du..dudud...........", 1},
         {"presses 0.75 s apart never count up", "du.du.d............", 0},
+        {"a player's build: the gesture does nothing", "dudud...........", 0, Gesture::Off},
+        {"this build's default", "dudud...........", MaxManager::DEBUG_GESTURE_BY_DEFAULT ? 1 : 0, Gesture::ByDefault},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ServicesWorld world;
+        if (c.gesture != Gesture::ByDefault)
+            MaxManager::SetDebugGestureEnabled(c.gesture == Gesture::On);
         world.CreateMaxManager();
         world.StepSeconds(2);
         const Engine::Vec2 point{360, 640};
@@ -417,6 +423,7 @@ TEST(AdManagerGesture, ThreeQuickPressesWithTheLastHeldFor3SecondsOpenTheDebugge
 
 TEST_F(AdManager, TheDebugGestureIsBlindUnderAPopup)
 {
+    MaxManager::SetDebugGestureEnabled(true);
     world.OpenMainScreen();
     Start();
     ASSERT_FALSE(MaxManager::ShowRewardAds({}));
