@@ -1,8 +1,5 @@
 #include "services/MaxManager.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "data/Const.h"
 #include "framework/view/Manager.h"
 #include "platform/ads/MediationSdk.h"
@@ -10,6 +7,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Runtime.h"
 #include "services/AppOpenAdManager.h"
+#include "services/LoadRetry.h"
 #include "services/PopupData.h"
 
 namespace {
@@ -38,9 +36,6 @@ Ads::MediationSdk& Sdk()
 {
     return Ads::MediationSdk::Current();
 }
-
-/// Longest retry back-off exponent: loads are retried at most 64 s apart.
-constexpr int MAXIMUM_RETRY_EXPONENT = 6;
 
 /// A handler that calls a member of the manager while it lives.
 template <class... Args>
@@ -120,6 +115,12 @@ void MaxManager::Awake()
 
     RegisterMethod(LOAD_INTERSTITIAL, [this](const std::any&) { LoadInterstitial(); });
     RegisterMethod(LOAD_REWARDED_AD, [this](const std::any&) { LoadRewardedAd(); });
+    // The app-open advert has no clock of its own: its failed loads are retried from here.
+    RegisterMethod(LOAD_APP_OPEN_AD, [](const std::any&) { AppOpenAdManager::Instance().LoadAd(); });
+    AppOpenAdManager::Instance().SetRetryScheduler([self = Engine::Handle<MaxManager>(this)](float delaySeconds) {
+        if (MaxManager* manager = self.Get())
+            manager->Invoke(LOAD_APP_OPEN_AD, delaySeconds);
+    });
     Ads::MediationSdk::Of(GetRuntime()).SubscribeInitialized([self = Engine::Handle<MaxManager>(this)](const Ads::SdkConfiguration&) {
         if (MaxManager* manager = self.Get())
             manager->Init();
@@ -189,11 +190,6 @@ void MaxManager::LoadRewardedAd()
     Sdk().LoadRewardedAd(State().rewardedAdUnitId);
 }
 
-float MaxManager::RetryDelay(int failures)
-{
-    return std::exp2(static_cast<float>(std::clamp(failures, 0, MAXIMUM_RETRY_EXPONENT)));
-}
-
 bool MaxManager::ShowInterstitialAds(int level, VoidDelegate onClosed, bool ignoreTime, bool ignoreLevel)
 {
     MaxManagerState& state = State();
@@ -253,7 +249,7 @@ void MaxManager::OnInterstitialLoadedEvent(const std::string&, const Ads::AdInfo
 void MaxManager::OnInterstitialLoadFailedEvent(const std::string&, const Ads::ErrorInfo&)
 {
     ++retryAttempt;
-    Invoke(LOAD_INTERSTITIAL, RetryDelay(retryAttempt));
+    Invoke(LOAD_INTERSTITIAL, LoadRetry::Delay(retryAttempt));
 }
 
 void MaxManager::OnInterstitialAdFailedToDisplayEvent(const std::string&, const Ads::ErrorInfo&, const Ads::AdInfo&)
@@ -282,7 +278,7 @@ void MaxManager::OnRewardedAdLoadedEvent(const std::string&, const Ads::AdInfo&)
 void MaxManager::OnRewardedAdLoadFailedEvent(const std::string&, const Ads::ErrorInfo&)
 {
     ++rewardRetryAttempt;
-    Invoke(LOAD_REWARDED_AD, RetryDelay(rewardRetryAttempt));
+    Invoke(LOAD_REWARDED_AD, LoadRetry::Delay(rewardRetryAttempt));
 }
 
 void MaxManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const Ads::ErrorInfo&, const Ads::AdInfo&)

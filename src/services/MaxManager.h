@@ -1,7 +1,8 @@
 #pragma once
 /// The game's gateway to the ad mediation SDK: it starts the SDK, keeps one
 /// interstitial and one rewarded advert loaded (retrying failed loads after
-/// 2, 4, 8, 16, 32, then every 64 s), shows an interstitial only 45 s or more
+/// 2, 4, 8, 16, 32, then every 64 s, the app-open advert's too), shows an
+/// interstitial only 45 s or more
 /// after the last one closed, hands a reward over once the SDK has reported
 /// both the reward and the close, says through the popup when no rewarded
 /// advert is ready, shows the banner, asks the app-open advert to show on
@@ -52,9 +53,10 @@ public:
     /// An app-open advert is offered on resume only more than this many
     /// seconds after the last interstitial closed.
     static constexpr float APP_OPEN_AD_GAP = 22;
-    /// Name of the scheduled loads (delayed calls by name).
+    /// Name of the scheduled loads (delayed calls by name), the app-open advert's included.
     static constexpr const char* LOAD_INTERSTITIAL = "LoadInterstitial";
     static constexpr const char* LOAD_REWARDED_AD = "LoadRewardedAd";
+    static constexpr const char* LOAD_APP_OPEN_AD = "LoadAppOpenAd";
     /// The not-ready popup's message.
     static constexpr const char* REWARD_NOT_READY_TEXT = "The video ads is not ready yet. Please try again later.";
 
@@ -123,9 +125,6 @@ private:
     void OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId, const Ads::ErrorInfo& errorInfo, const Ads::AdInfo& adInfo);
     void OnRewardedAdHiddenEvent(const std::string& adUnitId, const Ads::AdInfo& adInfo);
     void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const Ads::Reward& reward, const Ads::AdInfo& adInfo);
-
-    /// Seconds before the next load after `failures` failed loads in a row: 2^min(failures, 6).
-    static float RetryDelay(int failures);
 
     /// Interstitial loads failed in a row.
     int retryAttempt = 0;

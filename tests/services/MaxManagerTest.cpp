@@ -8,6 +8,7 @@
 #include "data/Const.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Label.h"
+#include "services/AppOpenAdManager.h"
 
 using namespace Testing;
 using Orvel::View::Manager;
@@ -164,20 +165,31 @@ TEST_F(AdManager, AFailedDisplayCallsThePendingCallbackAndReloadsAtOnce)
     EXPECT_EQ(closed, 1) << "called once";
 }
 
-TEST(AdManagerRetries, FailedLoadsAreRetriedAfter2To64SecondsByName)
+TEST(AdManagerRetries, FailedLoadsOfEveryFormatAreRetriedAfter2To64Seconds)
 {
-    using Fire = void (Ads::ScriptedMediationSdk::*)(const Ads::ErrorInfo&);
-    using Succeed = void (Ads::ScriptedMediationSdk::*)();
     struct Case {
         const char* name;
-        Fire fail;
-        Succeed succeed;
-        const char* load;
+        /// Fails the load in flight.
+        std::function<void(ServicesWorld&)> fail;
+        /// Completes a load and has the next one under way.
+        std::function<void(ServicesWorld&)> succeed;
+        /// Loads asked for so far.
+        std::function<int(ServicesWorld&)> loads;
     };
     const Case cases[] = {
-        {"interstitial", &Ads::ScriptedMediationSdk::FireInterstitialLoadFailed, &Ads::ScriptedMediationSdk::FireInterstitialLoaded,
-         "LoadInterstitial"},
-        {"rewarded", &Ads::ScriptedMediationSdk::FireRewardedLoadFailed, &Ads::ScriptedMediationSdk::FireRewardedLoaded, "LoadRewardedAd"},
+        {"interstitial", [](ServicesWorld& w) { w.ads.FireInterstitialLoadFailed({204, "No fill"}); },
+         [](ServicesWorld& w) { w.ads.FireInterstitialLoaded(); }, [](ServicesWorld& w) { return w.ads.CountCalls("LoadInterstitial"); }},
+        {"rewarded", [](ServicesWorld& w) { w.ads.FireRewardedLoadFailed({204, "No fill"}); },
+         [](ServicesWorld& w) { w.ads.FireRewardedLoaded(); }, [](ServicesWorld& w) { return w.ads.CountCalls("LoadRewardedAd"); }},
+        {"app-open (offline at the start)", [](ServicesWorld& w) { ASSERT_TRUE(w.appOpen.FailLoad("No internet connection.")); },
+         [](ServicesWorld& w) {
+             std::shared_ptr<Ads::ScriptedAppOpenAd> ad = w.appOpen.CompleteLoad();
+             ASSERT_TRUE(ad);
+             AppOpenAdManager::Instance().ShowAdIfAvailable();
+             ad->FirePresented();
+             ad->FireDismissed();
+         },
+         [](ServicesWorld& w) { return w.appOpen.LoadCount(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,17 +197,17 @@ TEST(AdManagerRetries, FailedLoadsAreRetriedAfter2To64SecondsByName)
         world.CreateMaxManager();
         world.ads.FireInitialized();
         auto retryAfter = [&](double delay) {
-            world.ads.ClearCalls();
-            (world.ads.*c.fail)({204, "No fill"});
+            c.fail(world);
+            const int loads = c.loads(world);
             const double failedAt = world.runtime.GetTime().UnscaledTime();
             world.StepUntil(failedAt + delay - ServicesWorld::STEP);
-            EXPECT_EQ(world.ads.CountCalls(c.load), 0) << "not before " << delay << " s";
+            EXPECT_EQ(c.loads(world), loads) << "not before " << delay << " s";
             world.Step();
-            EXPECT_EQ(world.ads.CountCalls(c.load), 1) << "after " << delay << " s";
+            EXPECT_EQ(c.loads(world), loads + 1) << "after " << delay << " s";
         };
         for (double delay : {2, 4, 8, 16, 32, 64, 64})
             retryAfter(delay);
-        (world.ads.*c.succeed)();
+        c.succeed(world);
         retryAfter(2);
     }
 }
