@@ -4,6 +4,7 @@
 #include "framework/view/Manager.h"
 #include "platform/ads/MediationSdk.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Runtime.h"
 #include "services/AppOpenAdManager.h"
@@ -20,6 +21,8 @@ struct MaxManagerState {
     float interstitialTime = 0;
     float timeLastInterAd = 0;
     bool showingAds = false;
+    /// A rewarded advert was shown and has neither closed nor failed to display.
+    bool rewardedOnScreen = false;
     bool debugGesture = MaxManager::DEBUG_GESTURE_BY_DEFAULT;
     /// The ad unit ids; "" until a manager is created.
     std::string interstitialAdUnitId;
@@ -212,10 +215,16 @@ bool MaxManager::ShowInterstitialAds(int level, VoidDelegate onClosed, bool igno
 bool MaxManager::ShowRewardAds(BoolDelegate onRewardedVideoCompleted, const std::string& placement)
 {
     MaxManagerState& state = State();
+    if (state.rewardedOnScreen) {
+        // A second tap while the advert opens: its show would fail and drop the reward the player is watching for.
+        Engine::Log::Info("a rewarded advert is already showing; the new request is refused");
+        return false;
+    }
     if (Sdk().IsRewardedAdReady(state.rewardedAdUnitId)) {
         state.onRewardedVideoCompleted = std::move(onRewardedVideoCompleted);
         Sdk().ShowRewardedAd(state.rewardedAdUnitId, placement);
         state.showingAds = true;
+        state.rewardedOnScreen = true;
         return true;
     }
     Orvel::View::Manager::Add(PopupData::SCENE_NAME, PopupData(REWARD_NOT_READY_TEXT, PopupType::OK, {}, {}));
@@ -283,6 +292,7 @@ void MaxManager::OnRewardedAdLoadFailedEvent(const std::string&, const Ads::Erro
 
 void MaxManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const Ads::ErrorInfo&, const Ads::AdInfo&)
 {
+    State().rewardedOnScreen = false;
     LoadRewardedAd();
     State().onRewardedVideoCompleted = nullptr;
 }
@@ -296,6 +306,7 @@ void MaxManager::OnRewardedAdReceivedRewardEvent(const std::string&, const Ads::
 
 void MaxManager::OnRewardedAdHiddenEvent(const std::string&, const Ads::AdInfo&)
 {
+    State().rewardedOnScreen = false;
     LoadRewardedAd();
     rewardClosed = true;
     if (rewarded)

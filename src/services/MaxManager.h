@@ -80,9 +80,12 @@ public:
     /// started, else when the advert closes or fails to display.
     static bool ShowInterstitialAds(int level = 1, VoidDelegate onClosed = {}, bool ignoreTime = false, bool ignoreLevel = false);
     /// Starts a rewarded advert if one is ready and returns true; else opens
-    /// the not-ready popup and returns false. The callback is called at most
-    /// once, with true, after the player earned the reward; a callback given
-    /// when nothing is ready is dropped. placement names the placement to the SDK.
+    /// the not-ready popup and returns false. While a rewarded advert is on
+    /// screen (shown, not yet closed or failed), a request is refused at once,
+    /// without the popup and leaving the pending reward as it is. The callback
+    /// is called at most once, with true, after the player earned the reward;
+    /// a callback given to a refused request is dropped. placement names the
+    /// placement to the SDK.
     static bool ShowRewardAds(BoolDelegate onRewardedVideoCompleted, const std::string& placement = "");
     /// The debug gesture opens the mediation debugger (DEBUG_GESTURE_BY_DEFAULT until set).
     static bool DebugGestureEnabled();

@@ -284,7 +284,10 @@ TEST_F(AdManager, NoRewardedAdvertReadyOpensTheNotReadyPopupAndKeepsTheEarlierRe
     world.ads.SetRewardedReady(true);
     int first = 0;
     int dropped = 0;
+    // Shown, then closed before its reward: its request stays pending.
     ASSERT_TRUE(MaxManager::ShowRewardAds([&first](bool) { ++first; }));
+    world.ads.FireRewardedDisplayed();
+    world.ads.FireRewardedHidden();
     EXPECT_FALSE(MaxManager::ShowRewardAds([&dropped](bool) { ++dropped; }));
     ASSERT_TRUE(world.WaitForPopup());
     EXPECT_EQ(world.Popup()->m_Text->GetText(), MaxManager::REWARD_NOT_READY_TEXT);
@@ -292,10 +295,47 @@ TEST_F(AdManager, NoRewardedAdvertReadyOpensTheNotReadyPopupAndKeepsTheEarlierRe
     EXPECT_TRUE(world.Find(Content::POPUP_OK_BUTTON_NAME));
     EXPECT_FALSE(world.Find(Content::POPUP_YES_BUTTON_NAME));
 
+    // The next advert's reward completes the earlier request, which its close had left waiting.
     world.ads.FireRewardedReceivedReward();
-    world.ads.FireRewardedHidden();
     EXPECT_EQ(first, 1) << "the request shown before stays pending and completes";
     EXPECT_EQ(dropped, 0);
+}
+
+TEST_F(AdManager, ASecondRewardedRequestWhileTheAdvertOpensIsRefusedAndTheFirstStillPays)
+{
+    world.OpenMainScreen();
+    Start();
+    world.ads.SetRewardedReady(true);
+    struct Case {
+        const char* name;
+        bool displayedFirst;
+    };
+    for (const Case c : {Case{"before the advert is displayed", false}, Case{"while it is on screen", true}}) {
+        SCOPED_TRACE(c.name);
+        world.ads.SetRewardedReady(true);
+        world.ads.ClearCalls();
+        int first = 0;
+        int second = 0;
+        ASSERT_TRUE(MaxManager::ShowRewardAds([&first](bool) { ++first; }));
+        if (c.displayedFirst)
+            world.ads.FireRewardedDisplayed();
+        world.ads.SetRewardedReady(true);
+        EXPECT_FALSE(MaxManager::ShowRewardAds([&second](bool) { ++second; })) << "the double tap";
+        EXPECT_EQ(world.ads.CountCalls("ShowRewardedAd"), 1) << "no second show to fail";
+        world.Step(4);
+        EXPECT_EQ(world.Popup(), nullptr) << "and no not-ready popup";
+        if (!c.displayedFirst)
+            world.ads.FireRewardedDisplayed();
+        world.ads.FireRewardedReceivedReward();
+        world.ads.FireRewardedHidden();
+        EXPECT_EQ(first, 1) << "the watched advert pays";
+        EXPECT_EQ(second, 0);
+    }
+    world.ads.SetRewardedReady(true);
+    EXPECT_TRUE(MaxManager::ShowRewardAds({})) << "once it has closed, the next request shows";
+    world.ads.FireRewardedDisplayFailed();
+    world.ads.SetRewardedReady(true);
+    EXPECT_TRUE(MaxManager::ShowRewardAds({})) << "and once one has failed to display";
 }
 
 TEST(AdManagerResume, TheAppOpenAdvertWaitsMoreThan22SecondsAfterAnInterstitial)
