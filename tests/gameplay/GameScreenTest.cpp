@@ -17,6 +17,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/tween/TweenManager.h"
 
 using namespace Engine;
 using GameTesting::GameWorld;
@@ -187,6 +188,27 @@ TEST_F(HandHint, TwoHintsInARowShowTheSameEntryUntilItsPieceIsPlaced)
     game.Game().OnHint();
     game.StepSeconds(GameController::HAND_SCROLL_SECONDS + GameWorld::FRAME);
     EXPECT_NEAR(game.Game().m_HandTutorial->GetTransform().Position().x, next->GetTransform().Position().x, 1e-3);
+}
+
+TEST(HandHintLifetime, LeavingTheScreenEndsTheHandsLoopAndTheGrowingEntriesSilently)
+{
+    GameWorld game;
+    User::data().current_normal_level = 3;
+    game.OpenLevel(3, false);
+    ASSERT_TRUE(game.StepUntil([&game] { return !game.OpenPiecesOfCurrentPart().empty(); }));
+    ASSERT_TRUE(game.Game().OnHint());
+    game.StepSeconds(GameController::HAND_SCROLL_SECONDS + 0.25);
+    ASSERT_TRUE(HandShown(game)) << "the hand's endless loop runs";
+    ASSERT_LT(game.Game().rans.size(), game.Board().m_LstSprites.size()) << "and entries are still being made and grown";
+    const TweenManager& tweens = *game.Runtime().FindService<TweenManager>();
+    ASSERT_GT(tweens.RunningCount(), 1);
+
+    game.TapButton(*game.Game().m_BackButton);
+    ASSERT_TRUE(game.StepUntil([&game] {
+        return std::find(game.Screens().begin(), game.Screens().end(), "LibraryNew.OnShown") != game.Screens().end();
+    }));
+    game.StepSeconds(1);
+    EXPECT_EQ(tweens.RunningCount(), 0) << "every animation of the screen ended with its targets";
 }
 
 TEST(HandHintStops, EveryAnimationButAFlyBackOrASnapWhichEndAtOnce)
