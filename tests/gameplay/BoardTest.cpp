@@ -124,6 +124,34 @@ TEST_F(Board, AnEntryTakenAgainWhileItGrowsBackKeepsItsWholeSize)
     EXPECT_EQ(entryRect.GetSizeDelta(), size);
 }
 
+TEST(EntryGrowth, AnEntryTakenWhileItPopsInRegrowsToItsWholeSize)
+{
+    GameWorld game;
+    game.OpenLevel(3, false);
+    const auto fullSize = [&game](int piece) {
+        const Rect& picture = game.Board().m_LstSprites[static_cast<size_t>(piece)]->rect;
+        return ItemController::SizeFor(picture.width, picture.height);
+    };
+    int piece = -1;
+    ASSERT_TRUE(game.StepUntil([&] {
+        for (int open : game.OpenPiecesOfCurrentPart()) {
+            const float width = RectTransform::Of(game.Entry(open)->GetObject()).GetSizeDelta().x;
+            if (game.EntryPressable(open) && width > ItemController::EXTRA_WIDTH && width < fullSize(open).x - 1) {
+                piece = open;
+                return true;
+            }
+        }
+        return false;
+    })) << "an entry of the part still growing in";
+    RectTransform& entryRect = RectTransform::Of(game.Entry(piece)->GetObject());
+    const Vec2 away = game.TakeEntry(piece) + Vec2{0, 40};
+    ASSERT_TRUE(game.Board().OnDrag());
+    game.Move(away);
+    game.Release(away);
+    game.StepSeconds(LevelController::FLY_BACK_SECONDS + LevelController::ENTRY_REGROW_SECONDS + 0.1);
+    EXPECT_EQ(entryRect.GetSizeDelta(), fullSize(piece)) << "back to the size its set-up fitted, not the size it had when taken";
+}
+
 TEST_F(Board, PressesDuringADragOrAFlyBackStartNothing)
 {
     const int piece = ReachablePiece();

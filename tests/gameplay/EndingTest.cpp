@@ -7,6 +7,7 @@
 #include "data/User.h"
 #include "data/UserDataCodec.h"
 #include "framework/view/Manager.h"
+#include "framework/view/ManagerObject.h"
 #include "gameplay/GameplaySettings.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
@@ -107,6 +108,30 @@ TEST_F(Ending, NextShows35SecondsAfterTheLastPlacementAndOpensTheCompletedScreen
     const Camera& camera = *game.Game().GetCamera();
     EXPECT_FLOAT_EQ(camera.m_OrthographicSize, GameController::NEXT_CAMERA_SIZE);
     EXPECT_FLOAT_EQ(camera.GetTransform().Position().y, GameController::NEXT_CAMERA_Y);
+}
+
+TEST_F(Ending, AfterAHandHintNextStillZoomsTheScreensOwnCameraAndLeavesTheInterfaceCameraAlone)
+{
+    OpenWithProgress(3, 3);
+    Camera& own = *game.Game().GetCamera();
+    Camera& interface = *Orvel::View::Manager::Object()->UICamera();
+    ASSERT_NE(&own, &interface);
+    const float interfaceSize = interface.m_OrthographicSize;
+    const Vec3 interfacePosition = interface.GetTransform().Position();
+    const Vec3 interfaceAngles = interface.GetTransform().LocalEulerAngles();
+    ASSERT_TRUE(game.Game().OnHint());
+    game.StepSeconds(1);
+    Complete();
+    game.StepSeconds(4);
+    game.TapButton(NextButton());
+    game.StepSeconds(GameController::NEXT_CAMERA_SECONDS + 0.1);
+
+    EXPECT_FLOAT_EQ(own.m_OrthographicSize, GameController::NEXT_CAMERA_SIZE);
+    EXPECT_FLOAT_EQ(own.GetTransform().Position().y, GameController::NEXT_CAMERA_Y);
+    EXPECT_FLOAT_EQ(own.GetTransform().LocalEulerAngles().z, GameController::NEXT_CAMERA_ROTATION_DEGREES);
+    EXPECT_FLOAT_EQ(interface.m_OrthographicSize, interfaceSize) << "the interface camera draws every later screen";
+    EXPECT_EQ(interface.GetTransform().Position(), interfacePosition);
+    EXPECT_EQ(interface.GetTransform().LocalEulerAngles(), interfaceAngles);
 }
 
 TEST_F(Ending, BackStoresAnUnfinishedLevelAndLoadsTheLibrary)
