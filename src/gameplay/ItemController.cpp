@@ -157,29 +157,47 @@ void ItemController::Update()
 
 void ItemController::Follow(const Engine::PointerEventData& data)
 {
+    if (m_Gesture == Gesture::None)
+        return;
     if (m_Gesture == Gesture::Held) {
         if (data.position != m_HeldAt)
             Take();
         return;
     }
-    if (m_Gesture != Gesture::Undecided)
-        return;
     const Engine::ScrollRect* list = m_List.Get();
     const Engine::RectTransform* view = list ? &Engine::RectTransform::Of(list->GetObject()) : nullptr;
     Engine::Vec2 inList;
     if (!view || !Engine::ScreenPointToLocalPointInRectangle(*view, data.position, m_PressCamera.Get(), inList))
         return;
-    const Engine::Vec2 travel = inList - m_PressInList;
-    if (inList.y > view->GetRect().YMax()) {
+    const bool aboveList = inList.y > view->GetRect().YMax();
+    if (m_Gesture == Gesture::Swipe) {
+        if (aboveList)
+            PullOutOfSwipe(data);
+        return;
+    }
+    if (aboveList) {
         Take();
         return;
     }
+    const Engine::Vec2 travel = inList - m_PressInList;
     if (travel.Length() < TAKE_DISTANCE)
         return;
     if (travel.y > std::abs(travel.x))
         Take();
     else
         m_Gesture = Gesture::Swipe;
+}
+
+void ItemController::PullOutOfSwipe(const Engine::PointerEventData& data)
+{
+    if (m_ListDragging)
+        if (Engine::ScrollRect* list = m_List.Get()) {
+            list->OnEndDrag(data);
+            // The list stops where it is instead of coasting on under the piece.
+            list->OnInitializePotentialDrag(data);
+        }
+    m_ListDragging = false;
+    Take();
 }
 
 void ItemController::Take()

@@ -6,9 +6,12 @@
 /// moves TAKE_DISTANCE canvas units more up than sideways; a move of that
 /// length that is mostly sideways is handed to the list as a swipe, so the
 /// list scrolls, coasts and springs back as from a press between entries. A
-/// press held still for HOLD_SECONDS takes the piece at its next move, in any
-/// direction. The board hides, collapses, regrows or destroys the entry as
-/// its piece is dragged, flies back or is placed.
+/// swipe that then leaves the list upwards pulls the piece out after all
+/// (the list stops where it is), so a slanting drag towards a place far to
+/// the side still takes it. A press held still for HOLD_SECONDS takes the
+/// piece at its next move, in any direction. The board hides, collapses,
+/// regrows or destroys the entry as its piece is dragged, flies back or is
+/// placed.
 
 #include <memory>
 
@@ -97,7 +100,7 @@ private:
         None,      ///< No press, or one that is over for this entry.
         Undecided, ///< Pressed, not yet moved far enough to tell.
         Held,      ///< Held still long enough: the next move takes the piece.
-        Swipe,     ///< Mostly sideways: the list scrolls.
+        Swipe,     ///< Mostly sideways: the list scrolls, until the pointer leaves it upwards.
     };
 
     /// Sets the size to (1, 1) and animates it to the picture's size.
@@ -106,6 +109,8 @@ private:
     void Follow(const Engine::PointerEventData& data);
     /// The piece is taken: the board spawns it and the gesture is over for the entry.
     void Take();
+    /// A swipe left the list upwards: the list's drag ends without coasting, and the piece is taken.
+    void PullOutOfSwipe(const Engine::PointerEventData& data);
     /// Hands the drag to the list once it is a swipe and the event system's drag has begun.
     void PassSwipeToList(const Engine::PointerEventData& data);
     Engine::PointerEventData EventAt(Engine::Vec2 position) const;

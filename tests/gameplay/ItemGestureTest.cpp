@@ -68,6 +68,8 @@ TEST(ItemGestures, AMostlyUpwardMoveTakesThePieceAndAMostlySidewaysOneSwipesTheL
         {"up out of the list before the distance", {0, 62}, 0, {{0, 8}, {0, 16}}, true, false},
         {"sideways", {}, 0, {{-6, 1}, {-d - 4, 2}, {-80, 3}, {-140, 4}}, false, true},
         {"more sideways than up", {}, 0, {{-8, 6}, {-d, d * 0.9f}, {-90, 40}}, false, true},
+        {"sideways, then up out of the list", {}, 0, {{-6, 1}, {-d - 4, 2}, {-80, 3}, {-140, 30}, {-150, 90}}, true, true},
+        {"a slanting drag towards a place far to the side", {}, 0, {{-16, 10}, {-48, 30}, {-96, 60}, {-160, 100}}, true, true},
         {"a wobble within the distance", {}, 0, {{4, 5}, {-5, 8}, {3, -6}}, false, false},
         {"a tap", {}, 0, {}, false, false},
         {"held still, then sideways", {}, ItemController::HOLD_SECONDS + 0.05, {{-4, 0}, {-40, 0}}, true, false},
@@ -103,6 +105,10 @@ TEST(ItemGestures, AMostlyUpwardMoveTakesThePieceAndAMostlySidewaysOneSwipesTheL
             EXPECT_GT(scrolled, 40) << "the list follows the swipe";
         else
             EXPECT_FLOAT_EQ(scrolled, 0) << "the list stays";
+        if (c.taken) {
+            EXPECT_FALSE(game.Game().m_ScrollRect->IsDragging());
+            EXPECT_EQ(game.Game().m_ScrollRect->GetVelocity().x, 0) << "and stands still under the taken piece";
+        }
         game.Release(last);
     }
 }
