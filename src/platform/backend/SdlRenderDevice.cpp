@@ -503,7 +503,7 @@ void SdlRenderDevice::ReleaseUnshownTextures()
     std::erase_if(m_Textures, [](const std::weak_ptr<SdlTexture>& texture) { return texture.expired(); });
     for (const std::weak_ptr<SdlTexture>& weak : m_Textures)
         if (std::shared_ptr<SdlTexture> texture = weak.lock())
-            texture->ReleaseUnused(shownSince);
+            texture->ReleaseUnused(shownSince, m_FrameNumber - UNSHOWN_RELEASE_FRAMES);
 }
 
 SdlTextureMemory SdlRenderDevice::TextureMemory() const

@@ -91,19 +91,27 @@ SDL_Texture* SdlTexture::Handle(std::int64_t frame) const
     return m_Texture;
 }
 
-void SdlTexture::ReleaseUnused(std::int64_t frame) const
+SDL_Texture* SdlTexture::Decoded(std::int64_t frame) const
 {
-    if (FromFile() && m_LastShown < frame) {
+    m_LastCopied = frame;
+    if (!m_Texture && FromFile() && !m_DecodeFailed)
+        Decode();
+    return m_Texture;
+}
+
+void SdlTexture::ReleaseUnused(std::int64_t shownSince, std::int64_t usedSince) const
+{
+    if (FromFile() && m_LastShown < shownSince) {
         ReleaseAll();
         return;
     }
-    std::erase_if(m_Scaled, [frame](const ScaledCopy& copy) {
-        const bool unseen = copy.lastUsed < frame;
+    std::erase_if(m_Scaled, [shownSince](const ScaledCopy& copy) {
+        const bool unseen = copy.lastUsed < shownSince;
         if (unseen)
             SDL_DestroyTexture(copy.texture);
         return unseen;
     });
-    if (FromFile() && m_Texture && m_LastDirectUse < frame) {
+    if (FromFile() && m_Texture && m_LastDirectUse < shownSince && m_LastCopied < usedSince) {
         SDL_DestroyTexture(m_Texture);
         m_Texture = nullptr;
     }
@@ -181,7 +189,7 @@ SDL_Texture* SdlTexture::Scaled(SDL_Texture* dissolved, const SDL_Rect& source, 
         }
         m_Seen.erase(seen);
     }
-    SDL_Texture* from = dissolved ? dissolved : Handle(frame);
+    SDL_Texture* from = dissolved ? dissolved : Decoded(frame);
     if (!from)
         return nullptr;
     if (m_Scaled.size() >= SCALED_COPIES) {
@@ -246,7 +254,7 @@ bool SdlTexture::IsKnownUniform(const SDL_Rect& source) const
 
 std::optional<std::uint32_t> SdlTexture::ReadUniformColor(const SDL_Rect& source, std::int64_t frame) const
 {
-    SDL_Texture* from = Handle(frame);
+    SDL_Texture* from = Decoded(frame);
     if (!from)
         return std::nullopt;
     SDL_Renderer* renderer = m_Context->Renderer();

@@ -62,11 +62,12 @@ public:
     /// Left in the picture as drawn from the full-size picture, which drawing
     /// it again would need: it stays decoded.
     void MarkDirectUse(std::int64_t frame) const { m_LastDirectUse = frame; }
-    /// The sweep: a texture read from a file and not shown since `frame` lets
-    /// its decoded picture and everything made from it go; otherwise, scaled
-    /// copies not shown since then go, and the decoded picture of a file goes
-    /// when only copies of it were shown since then.
-    void ReleaseUnused(std::int64_t frame) const;
+    /// The sweep: a texture read from a file and not shown since `shownSince`
+    /// lets its decoded picture and everything made from it go; otherwise,
+    /// scaled copies not shown since then go, and the decoded picture of a
+    /// file goes when only copies of it were shown since then and it made
+    /// none since `usedSince`.
+    void ReleaseUnused(std::int64_t shownSince, std::int64_t usedSince) const;
 
     /// The texture dissolved to the value (0 < dissolve < 1), remade only when
     /// no kept copy shows that value; nullptr when it cannot be made.
@@ -146,6 +147,9 @@ private:
     void DestroyTiled() const;
     /// Frees the decoded picture and all made from it.
     void ReleaseAll() const;
+    /// The SDL texture, decoded from the file first if need be, to make a
+    /// copy from; nullptr when that fails.
+    SDL_Texture* Decoded(std::int64_t frame) const;
     /// Makes the SDL texture from the file; a file that fails is reported once and then left alone.
     void Decode() const;
     /// Reads the region back from the renderer: its one colour, or nullopt.
@@ -159,6 +163,8 @@ private:
     std::filesystem::path m_File;
     mutable std::int64_t m_LastShown = 0;
     mutable std::int64_t m_LastDirectUse = 0;
+    /// The last frame a copy or a check was made from the decoded picture.
+    mutable std::int64_t m_LastCopied = 0;
     mutable bool m_DecodeFailed = false;
     mutable std::vector<std::uint8_t> m_Noise;
     mutable std::vector<Variant> m_Variants;
