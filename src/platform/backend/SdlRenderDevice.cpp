@@ -13,7 +13,6 @@
 #include "platform/backend/ArgbImage.h"
 #include "platform/backend/SdlContext.h"
 #include "platform/backend/SdlTexture.h"
-#include "platform/backend/TileBlock.h"
 #include "platform/engine/Log.h"
 
 namespace Engine {

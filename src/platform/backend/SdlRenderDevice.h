@@ -11,8 +11,10 @@
 /// scaled once to that size (kept while it is used) when the clip or the
 /// picture's edge cuts it, which the clip then cuts exactly, and when it keeps
 /// its size from frame to frame, which saves scaling it again; SDL's own
-/// scaling gives an uncut quad the same pixels. So a region redrawn matches
-/// the whole frame pixel for pixel.
+/// scaling gives an uncut quad the same pixels. A region whose pixels are all
+/// of one colour (a sliced panel's middle) is filled in that colour instead,
+/// with no copy. So a region redrawn matches the whole frame pixel for pixel.
+/// Textures and what is made of them are swept every few frames (see SdlTexture.h).
 ///
 /// In a window the game's picture is the 9:16 frame the backend sets
 /// (SetFrame), with bars in the bar colour around it. Offscreen it is the whole surface.
