@@ -39,7 +39,27 @@ std::string CheckFrames(const std::string& text)
     return {};
 }
 
-/// Refuses a screenshot whose folder does not exist (it is never made).
+/// Reads "WIDTHxHEIGHT" with both from 90 to 8192.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text)
+{
+    const size_t cross = text.find('x');
+    if (cross == std::string::npos)
+        return std::nullopt;
+    const auto number = [](std::string_view digits) -> std::optional<int> {
+        int value = 0;
+        const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (digits.empty() || error != std::errc() || stop != digits.data() + digits.size() || value < 90 || value > 8192)
+            return std::nullopt;
+        return value;
+    };
+    const std::optional<int> width = number(std::string_view(text).substr(0, cross));
+    const std::optional<int> height = number(std::string_view(text).substr(cross + 1));
+    if (!width || !height)
+        return std::nullopt;
+    return std::pair{*width, *height};
+}
+
+/// Refuses a screenshot or probe file whose folder does not exist (it is never made).
 std::string CheckScreenshotFolder(const std::string& text)
 {
     const std::filesystem::path folder = std::filesystem::path(text).parent_path();
@@ -82,6 +102,12 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode)
     app.add_option("--frames", options.frames,
                    "Frames to run, 1 or more (default: in a window, until it is closed; headless, 600: 10 s of game time)")
         ->check(CLI::Validator(CheckFrames, "N"));
+    std::string size;
+    app.add_option("--size", size,
+                   "The window's size, or the headless picture's, as WIDTHxHEIGHT; the 9:16 picture is the largest that fits "
+                   "(default: 720x1280)")
+        ->check(CLI::Validator([](const std::string& text) { return ParseSize(text) ? std::string() : std::string(SIZE_MESSAGE); },
+                               "WIDTHxHEIGHT"));
     app.add_option("--seed", options.seed, "Seed of the game's random numbers (default: from the clock)");
     app.add_option("--renderer", renderer,
                    "What draws the window: software, or accelerated (OpenGL, even where it is drawn on the CPU) (default: software on a "
@@ -90,6 +116,20 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode)
         ->check(CLI::IsMember({"software", "accelerated"}));
     app.add_option("--level", options.level, "Open the game screen on this level straight after the start-up work")->check(CLI::PositiveNumber);
     app.add_flag("--debug-keys", options.debugKeys, "Take the debug keys in any build: 'C' completes the level on the game screen");
+
+    // Playing by itself and being watched.
+    auto* autoplay = app.add_option("--autoplay", options.autoplay,
+                                    "Let the player bot play this many levels through the pointer, headless or in a window, then end with "
+                                    "a summary line; the exit status is 0 only when every level was completed and the stored record "
+                                    "agrees with the play (--seed repeats a headless run)")
+                         ->check(CLI::PositiveNumber);
+    autoplay->excludes("--preview");
+    app.add_flag("--noise", options.noise, "With --autoplay: random taps, drags and back keys between the bot's moves")->needs(autoplay);
+    std::string probe;
+    app.add_option("--probe", probe,
+                   "Write what the screen shows (its name, what can be tapped, the entries and their places) as JSON to this file "
+                   "whenever it changes, for tests (default: no probe)")
+        ->check(CLI::Validator(CheckScreenshotFolder, "FILE"));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -98,6 +138,12 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode)
     }
     if (!assets.empty())
         options.assets = assets;
+    if (!probe.empty())
+        options.probe = probe;
+    if (const std::optional<std::pair<int, int>> parsed = ParseSize(size)) {
+        options.width = parsed->first;
+        options.height = parsed->second;
+    }
     if (!dataDir.empty())
         options.dataDir = dataDir;
     options.ads = ChooseAdMode(ads);

@@ -32,6 +32,9 @@ struct Options {
     std::optional<std::filesystem::path> screenshot;
     /// Frames to run; 0 runs until the window closes (headless: DEFAULT_HEADLESS_FRAMES).
     int frames = 0;
+    /// The window's size asked for, or the headless picture's, in points (9:16 is kept inside it).
+    int width = 720;
+    int height = 1280;
     /// A layout to show instead of the game: "framework" (the screen
     /// framework preview), "adverts" (a screen to try the test adverts on),
     /// or one advert moment: "interstitial", "rewarded", "popup", "debugger".
@@ -49,10 +52,20 @@ struct Options {
     std::optional<int> level;
     /// Take the debug keys ("C" completes the level) in any build.
     bool debugKeys = false;
+
+    /// Levels for the player bot to complete (none: a person plays).
+    std::optional<int> autoplay;
+    /// The bot adds random taps, drags and back keys between its moves.
+    bool noise = false;
+    /// Where the test probe writes what the screen shows (none: no probe).
+    std::optional<std::filesystem::path> probe;
 };
 
 /// Variable that chooses the advert mode when --ads is not given.
 inline constexpr const char* ADS_ENVIRONMENT_VARIABLE = "PIECEWISE_ADS";
+
+/// The message for a --size value that is not WIDTHxHEIGHT.
+inline constexpr const char* SIZE_MESSAGE = "must be WIDTHxHEIGHT, each a whole number from 90 to 8192";
 
 /// The message for a --frames value that is not a whole number of 1 or more.
 inline constexpr const char* FRAMES_MESSAGE = "must be a whole number of frames, 1 or more";

@@ -5,10 +5,15 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+
+#include <SDL.h>
 
 #include "app/AdvertPreview.h"
 #include "app/CommandLine.h"
 #include "app/LevelLauncher.h"
+#include "app/play/PlayerBot.h"
+#include "app/play/Probe.h"
 #include "app/Renderer.h"
 #include "app/Services.h"
 #include "content/FrameworkPreview.h"
@@ -48,6 +53,26 @@ bool HasGameAssets(const std::filesystem::path& assetRoot)
     return std::filesystem::is_directory(assetRoot / "Levels" / "Level 1", error) && std::filesystem::is_directory(assetRoot / "UI", error);
 }
 
+/// Where the game's picture sits in the backend's window (or offscreen picture) now.
+App::WindowMap WindowMapOf(const Engine::SdlBackend& backend)
+{
+    App::WindowMap map;
+    map.frame = backend.Frame();
+    map.windowWidth = map.frame.x * 2 + map.frame.width;
+    map.windowHeight = map.frame.y * 2 + map.frame.height;
+    if (SDL_Window* window = backend.Window()) {
+        int outputWidth = 0;
+        int outputHeight = 0;
+        SDL_GetWindowSize(window, &map.windowWidth, &map.windowHeight);
+        if (SDL_Renderer* renderer = SDL_GetRenderer(window); renderer && SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) == 0
+            && map.windowWidth > 0 && map.windowHeight > 0) {
+            map.outputScaleX = static_cast<float>(outputWidth) / static_cast<float>(map.windowWidth);
+            map.outputScaleY = static_cast<float>(outputHeight) / static_cast<float>(map.windowHeight);
+        }
+    }
+    return map;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -67,7 +92,11 @@ int main(int argc, char** argv)
         App::ChooseRenderer(options->renderer);
     Engine::BackendOptions backendOptions;
     backendOptions.headless = options->headless;
-    backendOptions.frames = options->frames ? options->frames : (options->headless ? App::DEFAULT_HEADLESS_FRAMES : 0);
+    backendOptions.width = options->width;
+    backendOptions.height = options->height;
+    // The bot plays until its levels are done; headless runs otherwise end after their frames.
+    const bool endless = options->autoplay.has_value();
+    backendOptions.frames = options->frames ? options->frames : (options->headless && !endless ? App::DEFAULT_HEADLESS_FRAMES : 0);
     if (options->screenshot)
         backendOptions.screenshotFile = *options->screenshot;
     Engine::BackendFailure failure = Engine::BackendFailure::None;
@@ -108,5 +137,28 @@ int main(int argc, char** argv)
         if (options->level)
             App::StartLevel(runtime, *options->level);
     }
-    return backend->Run(runtime, &clock);
+
+    // Both leave the runtime's frames before the runtime goes.
+    std::unique_ptr<App::Probe> probe;
+    if (options->probe)
+        probe = std::make_unique<App::Probe>(runtime, *options->probe, [&backend] { return WindowMapOf(*backend); });
+    std::unique_ptr<App::PlayerBot> bot;
+    if (options->autoplay && options->preview.empty()) {
+        App::PlayerBotOptions botOptions;
+        botOptions.levels = *options->autoplay;
+        botOptions.seed = runtimeOptions.randomSeed;
+        botOptions.noise = options->noise;
+        botOptions.storeFile = dataFolder / std::string(Engine::STORE_FILE_NAME);
+        bot = std::make_unique<App::PlayerBot>(runtime, botOptions);
+    }
+
+    int status = backend->Run(runtime, &clock);
+    if (bot) {
+        bot->Stop(options->frames ? "its " + std::to_string(options->frames) + " frames ran out" : "the window was closed");
+        std::printf("%s\n", bot->Summary().c_str());
+        std::fflush(stdout);
+        if (status == 0)
+            status = bot->ExitStatus();
+    }
+    return status;
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "screens/LibraryCard.h"
+#include "content/LevelCatalog.h"
 #include "screens/LibraryController.h"
 #include "screens/LibraryItem.h"
 
@@ -173,7 +174,9 @@ void BuildLibrary(Engine::Scene& scene)
 
     auto card = std::make_shared<Engine::Template>(LIBRARY_CARD_NAME, &BuildLibraryCard);
     library.m_LibraryItem = std::make_shared<Engine::Template>(LIBRARY_ITEM_NAME, [card] { return BuildLibraryItem(card); });
-    const int levels = CountBakedLevels(runtime.GetResources());
+    const LevelCatalog& catalog = LevelCatalog::Of(runtime);
+    const int levels = catalog.Count();
+    library.m_LeftOut = catalog.LeftOut();
     library.m_LstSprites.reserve(static_cast<size_t>(levels));
     for (int level = 1; level <= levels; ++level)
         library.m_LstSprites.emplace_back(FinishedPicturePath(level));

@@ -45,19 +45,34 @@ void LibraryController::SetUp()
         data.current_normal_level = 1;
     }
     data.current_special_level = SPECIAL_LEVEL;
-    m_CurrentLevel = data.current_normal_level;
     m_LevelTotal = static_cast<int>(m_LstSprites.size());
+    // A current level that cannot be played would stop the player for good:
+    // the next one becomes current, and the record says so from its next save.
+    int current = data.current_normal_level;
+    while (current <= m_LevelTotal && IsLeftOut(current))
+        ++current;
+    if (current != data.current_normal_level) {
+        Engine::Log::InfoFormat("level {} cannot be played; level {} is the current level", data.current_normal_level, current);
+        data.current_normal_level = current;
+    }
+    m_CurrentLevel = data.current_normal_level;
     if (data.current_normal_level > m_LevelTotal) {
         m_CurrentLevel = m_LevelTotal;
+        while (m_CurrentLevel > 0 && IsLeftOut(m_CurrentLevel))
+            --m_CurrentLevel;
         Engine::Log::Info("CHUC MUNG BAN DA PHA DAO GAME NAY ");
     }
     Engine::Log::Info("Set up Library");
     if (m_LevelTotal == 0)
         Engine::Log::Error("the library has no levels to show");
 
-    if (m_CurrentLevel >= 2)
+    // The background shows the picture completed last.
+    int completedLast = m_CurrentLevel - 1;
+    while (completedLast >= 1 && IsLeftOut(completedLast))
+        --completedLast;
+    if (completedLast >= 1)
         if (Engine::Image* background = m_BG.Get())
-            if (std::shared_ptr<Engine::Sprite> picture = m_LstSprites[static_cast<size_t>(m_CurrentLevel - 2)].Load(GetRuntime()))
+            if (std::shared_ptr<Engine::Sprite> picture = m_LstSprites[static_cast<size_t>(completedLast - 1)].Load(GetRuntime()))
                 background->SetSprite(std::move(picture));
 
     Engine::RectTransform* content = m_Content.Get();
@@ -66,12 +81,19 @@ void LibraryController::SetUp()
         return;
     }
     for (int id = 0; id < m_LevelTotal; ++id) {
+        if (IsLeftOut(id + 1))
+            continue;
         Engine::Object& copy = GetRuntime().Instantiate(*m_LibraryItem, &content->GetObject());
         if (auto* item = copy.GetComponent<LibraryItem>())
             item->SetUp(id, m_CurrentLevel, m_LstSprites[static_cast<size_t>(id)]);
     }
     // Placed now, so that each entry knows on its first frame whether it is in view.
     Engine::UiSystem::Of(GetRuntime()).UpdateLayout();
+}
+
+bool LibraryController::IsLeftOut(int level) const
+{
+    return std::binary_search(m_LeftOut.begin(), m_LeftOut.end(), level);
 }
 
 void LibraryController::RequestPictures(LibraryItem& item)

@@ -49,6 +49,9 @@ public:
     int m_LevelTotal = 0;
     /// The level shown as current: the record's current level, at most the number of levels.
     int m_CurrentLevel = 0;
+    /// Levels whose baked files cannot be played, in ascending order: they get
+    /// no entry, and a current level among them passes to the next one.
+    std::vector<int> m_LeftOut;
 
     /// "LibraryNew".
     std::string SceneName() const override { return LIBRARY_SCENE_NAME; }
@@ -73,6 +76,8 @@ public:
     void SetNomalizedcrollView(Engine::RectTransform& rect);
 
 private:
+    bool IsLeftOut(int level) const;
+
     std::deque<Engine::Handle<LibraryItem>> m_PictureQueue;
     bool m_FirstFrameDrawn = false;
 };

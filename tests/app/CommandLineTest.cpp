@@ -86,4 +86,48 @@ TEST(CommandLine, TheRendererCanBeNamed)
     EXPECT_FALSE(Parse({"--renderer", "vulkan"}).options);
 }
 
+TEST(CommandLine, TheBotsOptionsAreCheckedAndNoiseNeedsTheBot)
+{
+    const Parsed bot = Parse({"--autoplay", "20", "--noise", "--seed", "5"});
+    ASSERT_TRUE(bot.options);
+    EXPECT_EQ(bot.options->autoplay, 20);
+    EXPECT_TRUE(bot.options->noise);
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+    };
+    const Case refused[] = {
+        {"no levels", {"--autoplay", "0"}},
+        {"not a number", {"--autoplay", "all"}},
+        {"noise alone", {"--noise"}},
+        {"the bot on a preview", {"--autoplay", "1", "--preview", "framework"}},
+    };
+    for (const Case& test : refused) {
+        SCOPED_TRACE(test.name);
+        const Parsed parsed = Parse(test.arguments);
+        EXPECT_FALSE(parsed.options);
+        EXPECT_NE(parsed.exitCode, 0);
+        EXPECT_FALSE(parsed.errors.empty());
+    }
+}
+
+TEST(CommandLine, TheSizeIsWidthByHeightWithinBounds)
+{
+    const Parsed size = Parse({"--size", "360x640"});
+    ASSERT_TRUE(size.options);
+    EXPECT_EQ(size.options->width, 360);
+    EXPECT_EQ(size.options->height, 640);
+    const Parsed standard = Parse({});
+    ASSERT_TRUE(standard.options);
+    EXPECT_EQ(standard.options->width, 720);
+    EXPECT_EQ(standard.options->height, 1280);
+    for (const char* value : {"360", "x640", "360x", "89x640", "360x9000", "360x640x2", "-360x640", "360 x 640"}) {
+        SCOPED_TRACE(value);
+        const Parsed parsed = Parse({"--size", value});
+        EXPECT_FALSE(parsed.options);
+        EXPECT_NE(parsed.errors.find(App::SIZE_MESSAGE), std::string::npos) << parsed.errors;
+    }
+}
+
 } // namespace

@@ -1,36 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include <fstream>
 #include <string>
-#include <sys/wait.h>
 
+#include <nlohmann/json.hpp>
+
+#include "ProgramRun.h"
+#include "app/play/StoredRecord.h"
 #include "support/TestWorld.h"
 
 namespace {
 
-/// What a run of the game printed and how it ended.
-struct GameRun {
-    int status = -1;
-    std::string output;
-};
-
-/// Runs the built game with the environment and arguments given (a shell
-/// command line), its error stream merged into its output.
-GameRun RunGame(const std::string& environment, const std::string& arguments)
-{
-    const std::string command = environment + " " + std::string(PIECEWISE_RUNTIME_DIR) + "/piecewise " + arguments + " 2>&1";
-    GameRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 4096> buffer{};
-    while (size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        run.output.append(buffer.data(), read);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using Testing::GameRun;
+using Testing::RunGame;
+using Testing::SummaryOf;
 
 class Program : public ::testing::Test {
 protected:
@@ -84,6 +67,57 @@ TEST_F(Program, SavesTheScreenshotItWasAskedFor)
     const GameRun run = RunGame("SDL_AUDIODRIVER=dummy", DataDir() + " --screenshot '" + shot.string() + "' --frames 10");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(std::filesystem::is_regular_file(shot));
+}
+
+TEST_F(Program, TheBotPlaysALevelThroughThePointerAndChecksTheStoredRecord)
+{
+    const GameRun run = RunGame("SDL_AUDIODRIVER=dummy", DataDir() + " --headless --autoplay 1 --seed 3");
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string summary = SummaryOf(run.output);
+    EXPECT_NE(summary.find("autoplay: 1 of 1 levels, 8 pieces placed"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("the stored record agrees with the play"), std::string::npos) << summary;
+
+    const App::StoredRecord stored = App::ReadStoredRecord(data.Path() / "piecewise.store");
+    ASSERT_TRUE(stored.record) << stored.problem;
+    EXPECT_EQ(stored.record->current_normal_level, 2);
+    EXPECT_EQ(stored.record->last_level_clicked, 1);
+    EXPECT_GE(stored.record->money, 30);
+    EXPECT_FALSE(stored.record->current_pieces_completed.Contains(1));
+
+    // The same seed plays the same game again, from the record the first run left.
+    Testing::TempFolder again;
+    const GameRun first = RunGame("SDL_AUDIODRIVER=dummy", "--data-dir '" + again.Path().string() + "' --headless --autoplay 1 --seed 3");
+    EXPECT_EQ(SummaryOf(first.output), summary) << "a headless run with a seed is repeatable";
+}
+
+TEST_F(Program, TheBotThatRunsOutOfFramesSaysSoAndFails)
+{
+    const GameRun run = RunGame("SDL_AUDIODRIVER=dummy", DataDir() + " --headless --autoplay 1 --frames 120");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(SummaryOf(run.output).find("autoplay: 0 of 1 levels"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("its 120 frames ran out"), std::string::npos) << run.output;
+}
+
+TEST_F(Program, TheProbeWritesWhatTheLibraryShows)
+{
+    const std::filesystem::path probe = data.Path() / "probe.json";
+    const GameRun run = RunGame("SDL_AUDIODRIVER=dummy", DataDir() + " --headless --frames 150 --probe '" + probe.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream file(probe);
+    const nlohmann::json shown = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_FALSE(shown.is_discarded()) << "the probe is whole JSON";
+    EXPECT_EQ(shown["screen"], "LibraryNew");
+    EXPECT_EQ(shown["busy"], false) << "150 frames: the library's fade-in is over";
+    EXPECT_EQ(shown["window"], nlohmann::json::array({720, 1280}));
+    EXPECT_GT(shown["sequence"].get<int>(), 1) << "written again as the screen changed";
+    ASSERT_FALSE(shown["cards"].empty());
+    EXPECT_EQ(shown["cards"][0]["level"], 1);
+    EXPECT_EQ(shown["cards"][0]["look"], "current");
+    bool levelOneTappable = false;
+    for (const auto& tap : shown["taps"])
+        levelOneTappable = levelOneTappable || tap["name"] == "Level 1";
+    EXPECT_TRUE(levelOneTappable) << shown.dump();
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / "probe.json.partial"));
 }
 
 } // namespace

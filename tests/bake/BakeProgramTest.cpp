@@ -1,70 +1,18 @@
-#include "BakeTestSupport.h"
+#include "svgcore/ToolTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <algorithm>
-#include <sys/wait.h>
+
+#include <fstream>
 
 namespace
 {
 namespace fs = std::filesystem;
-using BakeTest::DataFile;
-using BakeTest::PngSize;
-using BakeTest::TempFolder;
+using namespace ToolTest;
 
-struct BakerRun
+ToolRun RunBaker(const std::string& arguments)
 {
-    int m_ExitCode = -1;
-    std::string m_Output;
-    std::string m_Errors;
-};
-
-std::string FileText(const fs::path& file)
-{
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Quoted(const fs::path& path)
-{
-    std::string quoted(1, '"');
-    quoted += path.string();
-    quoted += '"';
-    return quoted;
-}
-
-// Runs the baker with `arguments` (already quoted), keeping what it printed.
-BakerRun RunBaker(const TempFolder& temp, const std::string& arguments)
-{
-    const fs::path output = temp.Path() / "stdout.txt";
-    const fs::path errors = temp.Path() / "stderr.txt";
-    const std::string command = "LSAN_OPTIONS=suppressions=" + Quoted(DataFile("system-leaks.supp")) + " " +
-                                Quoted(fs::path(PIECEWISE_RUNTIME_DIR) / "piecewise-bake") + " " + arguments + " >" +
-                                Quoted(output) + " 2>" + Quoted(errors);
-    const int status = std::system(command.c_str());
-    BakerRun run;
-    run.m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.m_Output = FileText(output);
-    run.m_Errors = FileText(errors);
-    return run;
-}
-
-std::vector<std::string> Entries(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    if (fs::exists(folder)) {
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            names.push_back(entry.path().filename().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return RunTool("piecewise-bake", arguments);
 }
 
 TEST(BakeProgram, WritesTheLevelFolderAndLineDrawingAndReplacesAnEarlierBake)
@@ -73,7 +21,7 @@ TEST(BakeProgram, WritesTheLevelFolderAndLineDrawingAndReplacesAnEarlierBake)
     const fs::path out = temp.Path() / "assets";
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const BakerRun run = RunBaker(temp, Quoted(DataFile("02-fixture.svg")) + " --out " + Quoted(out) + " --level 7");
+        const ToolRun run = RunBaker(Quoted(DataFile("02-fixture.svg")) + " --out " + Quoted(out) + " --level 7");
         ASSERT_EQ(run.m_ExitCode, 0) << run.m_Errors;
         EXPECT_EQ(Entries(out / "Levels"), (std::vector<std::string>{"Level 7"}));
         EXPECT_EQ(Entries(out / "Lines"), (std::vector<std::string>{"Line 7.png"}));
@@ -105,11 +53,11 @@ TEST(BakeProgram, RefusedDrawingWritesNothingAndKeepsTheEarlierBake)
 {
     TempFolder temp;
     const fs::path out = temp.Path() / "assets";
-    ASSERT_EQ(RunBaker(temp, Quoted(DataFile("02-fixture.svg")) + " --out " + Quoted(out) + " --level 3").m_ExitCode, 0);
+    ASSERT_EQ(RunBaker(Quoted(DataFile("02-fixture.svg")) + " --out " + Quoted(out) + " --level 3").m_ExitCode, 0);
     const fs::path drawing = temp.Path() / "03-broken.svg";
     std::ofstream(drawing) << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
                               "<g id=\"part-a\"><rect id=\"gone\" width=\"50\" height=\"50\" opacity=\"0\"/></g></svg>";
-    const BakerRun run = RunBaker(temp, Quoted(drawing) + " --out " + Quoted(out));
+    const ToolRun run = RunBaker(Quoted(drawing) + " --out " + Quoted(out));
     EXPECT_NE(run.m_ExitCode, 0);
     EXPECT_NE(run.m_Errors.find("03-broken.svg: piece 0 <rect id=\"gone\">"), std::string::npos) << run.m_Errors;
     EXPECT_EQ(Entries(out / "Levels"), (std::vector<std::string>{"Level 3"}));
@@ -124,7 +72,7 @@ TEST(BakeProgram, AFileNameThatIsNotUtf8IsRefusedWithAMessage)
     const fs::path out = temp.Path() / "assets";
     const fs::path drawing = temp.Path() / "02-caf\xe9.svg";
     fs::copy_file(DataFile("02-fixture.svg"), drawing);
-    const BakerRun run = RunBaker(temp, Quoted(drawing) + " --out " + Quoted(out));
+    const ToolRun run = RunBaker(Quoted(drawing) + " --out " + Quoted(out));
     EXPECT_EQ(run.m_ExitCode, 1) << run.m_Errors;
     EXPECT_NE(run.m_Errors.find("must be UTF-8"), std::string::npos) << run.m_Errors;
     EXPECT_EQ(Entries(out / "Levels"), std::vector<std::string>{});
@@ -158,7 +106,7 @@ TEST(BakeProgram, RefusesUnusableCommandLinesAndOutputs)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_Name);
-        const BakerRun run = RunBaker(temp, c.m_Arguments);
+        const ToolRun run = RunBaker(c.m_Arguments);
         EXPECT_NE(run.m_ExitCode, 0);
         EXPECT_NE(run.m_Errors.find(c.m_Expected), std::string::npos) << run.m_Errors;
     }
@@ -170,11 +118,11 @@ TEST(BakeProgram, ContactSheetHasARowPerLevel)
 {
     TempFolder temp;
     const fs::path sheet = temp.Path() / "sheet.png";
-    const BakerRun one = RunBaker(temp, Quoted(DataFile("02-fixture.svg")) + " --sheet " + Quoted(sheet));
+    const ToolRun one = RunBaker(Quoted(DataFile("02-fixture.svg")) + " --sheet " + Quoted(sheet));
     ASSERT_EQ(one.m_ExitCode, 0) << one.m_Errors;
     const auto [width, oneRow] = PngSize(sheet);
-    const BakerRun two = RunBaker(temp, Quoted(DataFile("02-fixture.svg")) + " " + Quoted(DataFile("04-editor.svg")) +
-                                       " --sheet " + Quoted(sheet));
+    const ToolRun two = RunBaker(Quoted(DataFile("02-fixture.svg")) + " " + Quoted(DataFile("04-editor.svg")) +
+                                 " --sheet " + Quoted(sheet));
     ASSERT_EQ(two.m_ExitCode, 0) << two.m_Errors;
     const auto [ignored, twoRows] = PngSize(sheet);
     // Rows are 240 pixels tall with 12 between and around them; three
@@ -182,8 +130,8 @@ TEST(BakeProgram, ContactSheetHasARowPerLevel)
     EXPECT_EQ(oneRow, 240 + 2 * 12);
     EXPECT_EQ(twoRows, 2 * 240 + 3 * 12);
     EXPECT_EQ(width, 70 + 3 * 320 + 4 * 12);
-    // The sheet and the captured output, no level folders.
-    EXPECT_EQ(Entries(temp.Path()), (std::vector<std::string>{"sheet.png", "stderr.txt", "stdout.txt"}));
+    // The sheet, no level folders.
+    EXPECT_EQ(Entries(temp.Path()), (std::vector<std::string>{"sheet.png"}));
 }
 
 TEST(BakeProgram, PictureGridsHoldACardPerLevel)
@@ -191,8 +139,8 @@ TEST(BakeProgram, PictureGridsHoldACardPerLevel)
     TempFolder temp;
     const fs::path pictures = temp.Path() / "pictures.png";
     const fs::path lines = temp.Path() / "lines.png";
-    const BakerRun run = RunBaker(temp, Quoted(DataFile("02-fixture.svg")) + " " + Quoted(DataFile("04-editor.svg")) +
-                                            " --sheet-pictures " + Quoted(pictures) + " --sheet-lines " + Quoted(lines));
+    const ToolRun run = RunBaker(Quoted(DataFile("02-fixture.svg")) + " " + Quoted(DataFile("04-editor.svg")) +
+                                 " --sheet-pictures " + Quoted(pictures) + " --sheet-lines " + Quoted(lines));
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Errors;
     // Two 4:3 boards side by side with 24 pixels around and between: pictures
     // 300 pixels wide, line drawings 240 (library-card size), each card with
@@ -207,8 +155,7 @@ TEST(BakeProgram, CheckSumsUpEachDrawingAndWritesNothing)
     const fs::path drawing = temp.Path() / "06-small.svg";
     std::ofstream(drawing) << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 200\">\n"
                               "<g id=\"part-a\"><rect id=\"crumb\" width=\"30\" height=\"60\" fill=\"#f4775f\"/></g></svg>";
-    const BakerRun run =
-        RunBaker(temp, "--check " + Quoted(DataFile("02-fixture.svg")) + " " + Quoted(drawing));
+    const ToolRun run = RunBaker("--check " + Quoted(DataFile("02-fixture.svg")) + " " + Quoted(drawing));
     EXPECT_EQ(run.m_ExitCode, 1);
     EXPECT_NE(run.m_Output.find("level 2 (02-fixture.svg): 2 parts, 4 pieces, smallest piece 0 <g id=\"sun\"> (line 10) "
                                 "60 x 50 pixels, 9 colours, "),
@@ -219,9 +166,9 @@ TEST(BakeProgram, CheckSumsUpEachDrawingAndWritesNothing)
                                 "a piece must be at least 48 pixels on its short side"),
               std::string::npos)
         << run.m_Errors;
-    EXPECT_EQ(Entries(temp.Path()), (std::vector<std::string>{"06-small.svg", "stderr.txt", "stdout.txt"}));
+    EXPECT_EQ(Entries(temp.Path()), (std::vector<std::string>{"06-small.svg"}));
 
-    const BakerRun both = RunBaker(temp, "--check " + Quoted(DataFile("02-fixture.svg")) + " --out " + Quoted(temp.Path()));
+    const ToolRun both = RunBaker("--check " + Quoted(DataFile("02-fixture.svg")) + " --out " + Quoted(temp.Path()));
     EXPECT_NE(both.m_ExitCode, 0);
     EXPECT_NE(both.m_Errors.find("excludes"), std::string::npos) << both.m_Errors;
     EXPECT_FALSE(fs::exists(temp.Path() / "Levels"));

@@ -1,4 +1,4 @@
-#include "BakeTestSupport.h"
+#include "svgcore/ToolTestSupport.h"
 
 #include "BakeError.h"
 #include "LevelBaker.h"
@@ -12,9 +12,9 @@
 
 namespace
 {
-using BakeTest::DataFile;
-using BakeTest::PixelAt;
-using BakeTest::Rgba;
+using ToolTest::DataFile;
+using ToolTest::PixelAt;
+using ToolTest::Rgba;
 
 // 02-fixture.svg: a 400 x 300 board with two parts (ids sorting against
 // their order), a background, a finish detail, a group piece with an
@@ -52,7 +52,7 @@ TEST_F(FixtureBake, NumbersPiecesInDocumentOrderAcrossPartsWithTightBoxes)
         int m_Number;
         int m_Part;
         const char* m_Id;
-        Bake::PixelBox m_Box;
+        SvgCore::PixelBox m_Box;
         int m_Slack; // pixels a box may differ by (antialiased curves, rotation)
     };
     const Case cases[] = {
@@ -70,7 +70,7 @@ TEST_F(FixtureBake, NumbersPiecesInDocumentOrderAcrossPartsWithTightBoxes)
         EXPECT_EQ(piece.m_Number, c.m_Number);
         EXPECT_EQ(piece.m_Part, c.m_Part);
         EXPECT_EQ(piece.m_Id, c.m_Id);
-        const Bake::PixelBox& box = piece.m_Sprite.m_Box;
+        const SvgCore::PixelBox& box = piece.m_Sprite.m_Box;
         EXPECT_NEAR(box.m_Left, c.m_Box.m_Left, c.m_Slack);
         EXPECT_NEAR(box.m_Top, c.m_Box.m_Top, c.m_Slack);
         EXPECT_NEAR(box.m_Width, c.m_Box.m_Width, c.m_Slack);
@@ -180,7 +180,7 @@ TEST_F(FixtureBake, LineDrawingHasDarkOpaqueContoursAndIsClearInside)
         {"background's edge is left out", 0, 150, false},
         {"open sky", 200, 60, false},
     };
-    const Bake::Image& line = Level().m_LineDrawing.m_Image;
+    const SvgCore::Image& line = Level().m_LineDrawing.m_Image;
     ASSERT_EQ(line.Width(), 400);
     ASSERT_EQ(line.Height(), 300);
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include "BakeError.h"
 #include "LevelBaker.h"
+#include "svgcore/ToolTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,7 @@ namespace
 {
 std::string Svg(const std::string& body, const std::string& rootAttributes = "")
 {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 200\"" + rootAttributes + ">\n" + body +
-           "\n</svg>\n";
+    return ToolTest::Svg("viewBox=\"0 0 200 200\"" + rootAttributes, body);
 }
 
 std::string ManyPieces(int count)

@@ -1,4 +1,4 @@
-#include "BakeTestSupport.h"
+#include "svgcore/ToolTestSupport.h"
 
 #include "Drawing.h"
 #include "LevelBaker.h"
@@ -166,7 +166,7 @@ TEST_F(ShippedLevels, PiecesAtTheirPlacesCoverThePicture)
 
         const int width = level.m_BoardWidthPixels;
         const int height = level.m_BoardHeightPixels;
-        Bake::Image rebuilt(width, height);
+        SvgCore::Image rebuilt(width, height);
         cairo_t* cr = cairo_create(rebuilt.Surface());
         std::vector<const Bake::Sprite*> layers;
         if (level.m_Background) {

@@ -173,18 +173,25 @@ TEST_F(KeyValueStoreTest, AFailedFlushKeepsTheChangesForTheNextFlush)
     {
         Engine::Log::Capture capture;
         EXPECT_FALSE(store->Flush());
-        EXPECT_EQ(capture.Count(Level::Error, m_File.string()), 1);
+        store->SetInt("meanwhile", 2);
+        EXPECT_FALSE(store->Flush());
+        EXPECT_EQ(capture.Count(Level::Error, m_File.string()), 1) << "a run of failed saves is told once";
     }
     EXPECT_EQ(store->GetString("record"), "second");
     ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
 
     store->SetInt("later", 3);
-    EXPECT_TRUE(store->Flush());
+    {
+        Engine::Log::Capture capture;
+        EXPECT_TRUE(store->Flush());
+        EXPECT_EQ(capture.Count(Level::Info, "the pending changes are stored"), 1);
+    }
     store.reset();
     auto reopened = OpenStore();
     EXPECT_EQ(reopened->GetString("record"), "second");
     EXPECT_EQ(reopened->GetInt("later"), 3);
+    EXPECT_EQ(reopened->GetInt("meanwhile"), 2);
 }
 
 TEST_F(KeyValueStoreTest, AFlushWritesOnlyTheChangedKeys)

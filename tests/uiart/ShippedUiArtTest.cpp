@@ -1,4 +1,4 @@
-#include "UiArtTestSupport.h"
+#include "svgcore/ToolTestSupport.h"
 #include "UiBaker.h"
 
 #include <gtest/gtest.h>
@@ -174,7 +174,7 @@ TEST_F(ShippedUiArt, DrawingsKeepToThePaletteAndToStrokesOfAtLeastFourUnits)
     const std::regex width(R"re((?:^|[\s;"{])stroke-width\s*(?:=\s*"([^"]*)"|:\s*([^;"}]+)))re");
     for (const fs::path& drawing : ShippedDrawings()) {
         SCOPED_TRACE(drawing.filename().string());
-        const std::string text = std::regex_replace(UiArtTest::ReadText(drawing), prose, "");
+        const std::string text = std::regex_replace(ToolTest::ReadText(drawing), prose, "");
         for (auto it = std::sregex_iterator(text.begin(), text.end(), paint); it != std::sregex_iterator(); ++it) {
             std::string value = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
             value.erase(value.find_last_not_of(" \t") + 1);

@@ -1,5 +1,5 @@
 #include "UiArtError.h"
-#include "UiArtTestSupport.h"
+#include "svgcore/ToolTestSupport.h"
 #include "UiBaker.h"
 #include "UiImageWriter.h"
 
@@ -13,9 +13,9 @@
 namespace
 {
 namespace fs = std::filesystem;
-using UiArtTest::PixelAt;
-using UiArtTest::Svg;
-using UiArtTest::TempFolder;
+using ToolTest::PixelAt;
+using ToolTest::Svg;
+using ToolTest::TempFolder;
 
 const std::string SUN_RECT = "<rect x=\"-5000\" y=\"-5000\" width=\"10000\" height=\"10000\" fill=\"#ffd166\"/>";
 
@@ -64,14 +64,14 @@ TEST(UiBaker, WritesTheTextureAtTwoPixelsPerUnitAndTheBorderInSidecarOrder)
 
         const fs::path folder = temp.Path() / "assets" / "UI";
         const std::string name = fs::path(c.m_File).stem().string();
-        const UiArt::Bitmap png = UiArt::Bitmap::ReadPng(folder / (name + ".png"));
+        const SvgCore::Image png = SvgCore::Image::ReadPng(folder / (name + ".png"));
         EXPECT_EQ(png.Width(), c.m_Width);
         EXPECT_EQ(png.Height(), c.m_Height);
-        const nlohmann::json sidecar = nlohmann::json::parse(UiArtTest::ReadText(folder / (name + ".json")));
+        const nlohmann::json sidecar = nlohmann::json::parse(ToolTest::ReadText(folder / (name + ".json")));
         EXPECT_EQ(sidecar, (nlohmann::json{{"pixelsPerUnit", 2}, {"border", c.m_Border}}));
         for (const Probe& probe : c.m_Probes) {
             SCOPED_TRACE("pixel " + std::to_string(probe.m_X) + ", " + std::to_string(probe.m_Y));
-            const UiArtTest::Rgba pixel = PixelAt(png, probe.m_X, probe.m_Y);
+            const ToolTest::Rgba pixel = PixelAt(png, probe.m_X, probe.m_Y);
             EXPECT_EQ(pixel.m_Alpha, probe.m_Alpha);
             EXPECT_EQ(pixel.m_Red, probe.m_Red);
         }

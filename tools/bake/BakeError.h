@@ -1,16 +1,11 @@
 #pragma once
 
-#include <stdexcept>
-#include <string>
+#include "svgcore/ToolError.h"
 
 namespace Bake
 {
 /// A drawing the baker refuses, or an output it cannot write. The message is
-/// complete and meant for the person who made the drawing.
-class BakeError : public std::runtime_error
-{
-public:
-    /// Makes an error carrying `message` as it will be shown.
-    explicit BakeError(const std::string& message) : std::runtime_error(message) {}
-};
+/// complete and meant for the person who made the drawing. It is the shared
+/// tools' error, so catching it catches what the shared code throws.
+using BakeError = SvgCore::ToolError;
 } // namespace Bake

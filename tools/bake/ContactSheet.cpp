@@ -42,7 +42,7 @@ void ContactSheet::Write(const std::filesystem::path& file) const
                                     row.m_LineDrawing.Width() + 4 * gap);
     }
     const int height = static_cast<int>(m_Rows.size()) * (m_Options.m_CellHeightPixels + gap) + gap;
-    Image sheet(width, height);
+    SvgCore::Image sheet(width, height);
     cairo_t* cr = cairo_create(sheet.Surface());
     cairo_set_source_rgb(cr, 0.94, 0.94, 0.95);
     cairo_paint(cr);
@@ -54,7 +54,7 @@ void ContactSheet::Write(const std::filesystem::path& file) const
         cairo_move_to(cr, gap, top + m_Options.m_CellHeightPixels / 2.0 + 10.0);
         cairo_show_text(cr, std::to_string(row.m_Level).c_str());
         int left = m_Options.m_LabelWidthPixels + gap;
-        for (const Image* cell : {&row.m_Finished, &row.m_Outlines, &row.m_LineDrawing}) {
+        for (const SvgCore::Image* cell : {&row.m_Finished, &row.m_Outlines, &row.m_LineDrawing}) {
             cairo_set_source_surface(cr, cell->Surface(), left, top);
             cairo_paint(cr);
             left += cell->Width() + gap;

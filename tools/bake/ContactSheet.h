@@ -32,9 +32,9 @@ private:
     struct Row
     {
         int m_Level = 0;
-        Image m_Finished;
-        Image m_Outlines;
-        Image m_LineDrawing;
+        SvgCore::Image m_Finished;
+        SvgCore::Image m_Outlines;
+        SvgCore::Image m_LineDrawing;
     };
 
     ContactSheetOptions m_Options;

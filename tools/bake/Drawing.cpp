@@ -1,21 +1,23 @@
 #include "Drawing.h"
 
 #include "BakeError.h"
-#include "XmlDocument.h"
+#include "svgcore/SvgText.h"
+#include "svgcore/TextFile.h"
+#include "svgcore/XmlDocument.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace Bake
 {
 namespace
 {
+using SvgCore::XmlElement;
+
 constexpr std::string_view PART_PREFIX = "part-";
 constexpr std::string_view BACKGROUND_ID = "background";
 constexpr std::string_view FINISH_ID = "finish";
@@ -127,16 +129,7 @@ public:
 
 Drawing Drawing::Read(const std::filesystem::path& file, int maxPieces)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) {
-        throw BakeError(file.filename().string() + ": cannot be opened");
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        throw BakeError(file.filename().string() + ": cannot be read");
-    }
-    return Parse(text.str(), file, maxPieces);
+    return Parse(SvgCore::ReadTextFile(file), file, maxPieces);
 }
 
 Drawing Drawing::Parse(std::string text, const std::filesystem::path& file, int maxPieces)
@@ -148,8 +141,8 @@ Drawing Drawing::Parse(std::string text, const std::filesystem::path& file, int 
 
     XmlElement root;
     try {
-        root = ParseXml(text);
-    } catch (const XmlDepthError& error) {
+        root = SvgCore::ParseXml(text);
+    } catch (const SvgCore::XmlDepthError& error) {
         check.Refuse(error.what());
     } catch (const BakeError& error) {
         check.Refuse(std::string("is not an SVG drawing: ") + error.what());
@@ -171,26 +164,10 @@ Drawing Drawing::Parse(std::string text, const std::filesystem::path& file, int 
     std::map<std::string, const XmlElement*> ids;
     check.CollectIds(root, ids);
 
-    // Edits of the text for rendering: each replaces m_Length bytes at m_Offset.
-    struct Edit
-    {
-        std::size_t m_Offset;
-        std::size_t m_Length;
-        std::string m_Text;
-    };
-    std::vector<Edit> edits;
-    // librsvg measures elements in the document's intrinsic size: make it the
-    // viewBox size, so measures and renders share one pixel per unit.
-    for (const char* name : {"width", "height"}) {
-        const std::string value = std::to_string(name[0] == 'w' ? drawing.m_BoardWidthPixels : drawing.m_BoardHeightPixels);
-        const int index = root.AttributeIndex(name);
-        if (index < 0) {
-            edits.push_back({root.m_NameEnd, 0, std::string(" ") + name + "=\"" + value + "\""});
-        } else {
-            const auto [offset, length] = root.m_ValueRanges[static_cast<std::size_t>(index)];
-            edits.push_back({offset, length, value});
-        }
-    }
+    // The text for rendering: sized to the viewBox, so measures and renders
+    // share one pixel per unit, and with an id on every piece.
+    std::vector<SvgCore::TextEdit> edits =
+        SvgCore::RootSizeEdits(root, drawing.m_BoardWidthPixels, drawing.m_BoardHeightPixels);
     int generated = 0;
     int pieceCount = 0;
     for (const XmlElement& top : root.m_Children) {
@@ -243,12 +220,7 @@ Drawing Drawing::Parse(std::string text, const std::filesystem::path& file, int 
                      ", so that the piece being dragged draws above every placed one");
     }
 
-    // Edit from the back so earlier offsets stay valid.
-    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.m_Offset > b.m_Offset; });
-    for (const Edit& edit : edits) {
-        text.replace(edit.m_Offset, edit.m_Length, edit.m_Text);
-    }
-    drawing.m_Text = std::move(text);
+    drawing.m_Text = SvgCore::Edited(std::move(text), std::move(edits));
     return drawing;
 }
 

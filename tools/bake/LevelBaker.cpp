@@ -49,7 +49,7 @@ BakedLevel BakeDrawing(const Drawing& drawing, int number, const BakeOptions& op
                                 " in part \"" + part.m_Id + "\" paints nothing on the board (empty, hidden, "
                                 "transparent or outside the viewBox)");
             }
-            const PixelBox& box = piece.m_Sprite.m_Box;
+            const SvgCore::PixelBox& box = piece.m_Sprite.m_Box;
             if (std::min(box.m_Width, box.m_Height) < options.m_MinPieceSidePixels) {
                 tooSmall += (tooSmall.empty() ? "" : "\n") + drawing.FileName() + ": piece " +
                             std::to_string(piece.m_Number) + " " + pieceSource.m_Description + " in part \"" +

@@ -1,9 +1,9 @@
 #include "LevelWriter.h"
 
 #include "BakeError.h"
+#include "svgcore/TextFile.h"
 
 #include <cmath>
-#include <fstream>
 #include <random>
 
 namespace Bake
@@ -34,7 +34,7 @@ std::string OutlineFile(std::size_t part)
 // board units (origin at the board's centre, y up).
 nlohmann::ordered_json SpriteEntry(const BakedLevel& level, const Sprite& sprite, const std::string& file)
 {
-    const PixelBox& box = sprite.m_Box;
+    const SvgCore::PixelBox& box = sprite.m_Box;
     const double ppu = level.m_Settings.m_PixelsPerUnit;
     const double centreX = box.m_Left + box.m_Width / 2.0 - level.m_BoardWidthPixels / 2.0;
     const double centreY = box.m_Top + box.m_Height / 2.0 - level.m_BoardHeightPixels / 2.0;
@@ -63,15 +63,6 @@ std::filesystem::path HiddenSibling(const std::filesystem::path& path, const std
     return path.parent_path() / name;
 }
 
-void WriteText(const std::filesystem::path& file, const std::string& text)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-        throw BakeError("cannot write " + file.string());
-    }
-}
 // The manifest as written to disk. Made before anything is staged, so that a
 // name the JSON writer refuses (bytes that are not UTF-8) writes nothing.
 std::string ManifestText(const BakedLevel& level)
@@ -172,7 +163,7 @@ void WriteLevel(const BakedLevel& level, const std::filesystem::path& outRoot)
         level.m_Finished.m_Image.WritePng(staging / FINISHED_FILE);
         level.m_LineDrawing.m_Image.WritePng(staging / LINE_FILE);
         level.m_LineDrawing.m_Image.WritePng(stagingLine);
-        WriteText(staging / MANIFEST_NAME, manifest);
+        SvgCore::WriteTextFile(staging / MANIFEST_NAME, manifest);
 
         if (fs::exists(folder)) {
             fs::rename(folder, retired);

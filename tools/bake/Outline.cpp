@@ -35,7 +35,7 @@ float Channel(int value)
 
 Sprite BuildOutline(const std::vector<const Sprite*>& pieces, const OutlineStyle& style)
 {
-    PixelBox box;
+    SvgCore::PixelBox box;
     for (const Sprite* piece : pieces) {
         box = box.United(piece->m_Box);
     }
@@ -89,7 +89,7 @@ Sprite BuildOutline(const std::vector<const Sprite*>& pieces, const OutlineStyle
     }
 
     outline.m_Box = box;
-    outline.m_Image = Image(box.m_Width, box.m_Height);
+    outline.m_Image = SvgCore::Image(box.m_Width, box.m_Height);
     for (int y = 0; y < box.m_Height; ++y) {
         std::uint32_t* row = outline.m_Image.Row(y);
         for (int x = 0; x < box.m_Width; ++x) {

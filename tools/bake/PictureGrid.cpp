@@ -68,7 +68,7 @@ void PictureGrid::Write(const std::filesystem::path& file) const
     // Under each card, a strip holding its level number in a sun badge.
     const int badgeHeight = static_cast<int>(std::lround(cellWidth / 8.0));
     const int labelHeight = badgeHeight + 12;
-    Image sheet(columns * (cellWidth + gap) + gap, rows * (cellHeight + labelHeight + gap) + gap);
+    SvgCore::Image sheet(columns * (cellWidth + gap) + gap, rows * (cellHeight + labelHeight + gap) + gap);
     cairo_t* cr = cairo_create(sheet.Surface());
     SetColour(cr, PAPER);
     cairo_paint(cr);

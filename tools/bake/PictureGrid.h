@@ -40,7 +40,7 @@ private:
     struct Cell
     {
         int m_Level = 0;
-        Image m_Picture;
+        SvgCore::Image m_Picture;
     };
 
     PictureGridOptions m_Options;

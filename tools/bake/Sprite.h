@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Image.h"
+#include "svgcore/Image.h"
 
 namespace Bake
 {
 /// A rendered image and the box it covers on the board, in board pixels.
 struct Sprite
 {
-    Image m_Image;  ///< tightly trimmed pixels
-    PixelBox m_Box; ///< where m_Image sits on the board
+    SvgCore::Image m_Image;  ///< tightly trimmed pixels
+    SvgCore::PixelBox m_Box; ///< where m_Image sits on the board
 };
 } // namespace Bake

@@ -3,11 +3,9 @@
 #include "Drawing.h"
 #include "Outline.h"
 #include "Sprite.h"
+#include "svgcore/SvgDocument.h"
 
 #include <string>
-
-typedef struct _RsvgHandle RsvgHandle;
-typedef struct _GError GError;
 
 namespace Bake
 {
@@ -24,14 +22,7 @@ class SvgRenderer
 {
 public:
     /// Loads the drawing's text. Throws BakeError naming the file when librsvg refuses it.
-    /// The drawing must outlive the renderer.
     explicit SvgRenderer(const Drawing& drawing);
-    /// Releases the loaded document.
-    ~SvgRenderer();
-    /// One renderer per loaded document.
-    SvgRenderer(const SvgRenderer&) = delete;
-    /// One renderer per loaded document.
-    SvgRenderer& operator=(const SvgRenderer&) = delete;
 
     /// Renders element `id` alone (with its ancestors' transforms) and trims
     /// it to its visible pixels on the board. The sprite is empty (no pixels)
@@ -46,9 +37,8 @@ public:
     Sprite RenderLineDrawing(const LineStyle& style);
 
 private:
-    [[noreturn]] void Fail(const std::string& what, GError* error) const;
-
-    const Drawing& m_Drawing;
-    RsvgHandle* m_Handle = nullptr;
+    SvgCore::SvgDocument m_Document;
+    int m_BoardWidthPixels = 0;
+    int m_BoardHeightPixels = 0;
 };
 } // namespace Bake

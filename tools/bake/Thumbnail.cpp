@@ -4,11 +4,11 @@
 
 namespace Bake
 {
-Image Thumbnail(const BakedLevel& level, const std::vector<const Sprite*>& sprites, double scale,
-                const Rgb* backdrop)
+SvgCore::Image Thumbnail(const BakedLevel& level, const std::vector<const Sprite*>& sprites, double scale,
+                         const Rgb* backdrop)
 {
-    Image cell(std::max(1, static_cast<int>(std::lround(level.m_BoardWidthPixels * scale))),
-               std::max(1, static_cast<int>(std::lround(level.m_BoardHeightPixels * scale))));
+    SvgCore::Image cell(std::max(1, static_cast<int>(std::lround(level.m_BoardWidthPixels * scale))),
+                        std::max(1, static_cast<int>(std::lround(level.m_BoardHeightPixels * scale))));
     cairo_t* cr = cairo_create(cell.Surface());
     if (backdrop != nullptr) {
         cairo_set_source_rgb(cr, backdrop->m_Red / 255.0, backdrop->m_Green / 255.0, backdrop->m_Blue / 255.0);

@@ -200,7 +200,7 @@ void ContactSheet::Write(const std::filesystem::path& file, double scale) const
         placements.push_back(placement);
     }
     const double sheetHeight = y + rowHeight + MARGIN;
-    Bitmap sheet(SHEET_WIDTH, static_cast<int>(std::ceil(sheetHeight)));
+    SvgCore::Image sheet(SHEET_WIDTH, static_cast<int>(std::ceil(sheetHeight)));
     {
         const Context context(cairo_create(sheet.Surface()));
         cairo_t* cr = context.get();
@@ -223,8 +223,8 @@ void ContactSheet::Write(const std::filesystem::path& file, double scale) const
     // Drawn whole and then resized, so a smaller sheet shows how the finished
     // images look smaller, not how slices line up between pixels.
     if (scale != 1.0) {
-        Bitmap scaled(static_cast<int>(std::lround(sheet.Width() * scale)),
-                      static_cast<int>(std::lround(sheet.Height() * scale)));
+        SvgCore::Image scaled(static_cast<int>(std::lround(sheet.Width() * scale)),
+                              static_cast<int>(std::lround(sheet.Height() * scale)));
         {
             const Context context(cairo_create(scaled.Surface()));
             cairo_scale(context.get(), scale, scale);

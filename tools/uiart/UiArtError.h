@@ -1,16 +1,12 @@
 #pragma once
 
-#include <stdexcept>
-#include <string>
+#include "svgcore/ToolError.h"
 
 namespace UiArt
 {
 /// A drawing the interface baker refuses, or an output it cannot write. The
-/// message is complete, names the file, and is meant for the artist.
-class UiArtError : public std::runtime_error
-{
-public:
-    /// Makes an error carrying `message` as it will be shown.
-    explicit UiArtError(const std::string& message) : std::runtime_error(message) {}
-};
+/// message is complete, names the file, and is meant for the artist. It is
+/// the shared tools' error, so catching it catches what the shared code
+/// throws.
+using UiArtError = SvgCore::ToolError;
 } // namespace UiArt

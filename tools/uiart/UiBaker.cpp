@@ -1,6 +1,7 @@
 #include "UiBaker.h"
 
-#include "UiRenderer.h"
+#include "UiArtError.h"
+#include "svgcore/SvgDocument.h"
 
 #include <cmath>
 
@@ -24,7 +25,12 @@ BakedUiImage BakeUiDrawing(const UiDrawing& drawing)
     image.m_Sliced = drawing.m_Sliced;
     image.m_Border = {ToPixels(drawing.m_Slice.m_Left), ToPixels(drawing.m_Slice.m_Bottom),
                       ToPixels(drawing.m_Slice.m_Right), ToPixels(drawing.m_Slice.m_Top)};
-    image.m_Bitmap = RenderUiDrawing(drawing);
+    const SvgCore::SvgDocument document(drawing.m_RenderText, drawing.m_File, drawing.m_WidthUnits * PIXELS_PER_UNIT,
+                                        drawing.m_HeightUnits * PIXELS_PER_UNIT);
+    image.m_Bitmap = document.Render();
+    if (image.m_Bitmap.InkBox().Empty()) {
+        throw UiArtError(drawing.m_FileName + ": paints nothing inside its viewBox");
+    }
     return image;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Bitmap.h"
 #include "UiDrawing.h"
+#include "svgcore/Image.h"
 
 #include <filesystem>
 #include <string>
@@ -20,16 +20,19 @@ struct PixelBorder
 /// One interface image baked from its drawing.
 struct BakedUiImage
 {
-    std::string m_Name;     ///< the image's name, as layouts ask for it ("button-sun")
-    std::string m_FileName; ///< the drawing's file name, for messages
-    int m_WidthUnits = 0;   ///< size on the canvas, in units
-    int m_HeightUnits = 0;  ///< size on the canvas, in units
-    bool m_Sliced = false;  ///< drawn as a 9-slice image
-    PixelBorder m_Border;   ///< the slice border; all zero when not sliced
-    Bitmap m_Bitmap;        ///< the rendered texture, PIXELS_PER_UNIT pixels per unit
+    std::string m_Name;      ///< the image's name, as layouts ask for it ("button-sun")
+    std::string m_FileName;  ///< the drawing's file name, for messages
+    int m_WidthUnits = 0;    ///< size on the canvas, in units
+    int m_HeightUnits = 0;   ///< size on the canvas, in units
+    bool m_Sliced = false;   ///< drawn as a 9-slice image
+    PixelBorder m_Border;    ///< the slice border; all zero when not sliced
+    SvgCore::Image m_Bitmap; ///< the rendered texture, PIXELS_PER_UNIT pixels per unit
 };
 
-/// Renders a checked drawing and converts its slice border to texture pixels.
+/// Renders a checked drawing with librsvg onto an image of its viewBox size
+/// times PIXELS_PER_UNIT and converts its slice border to texture pixels.
+/// Throws UiArtError naming the file when librsvg cannot read or render it,
+/// or when it paints nothing.
 BakedUiImage BakeUiDrawing(const UiDrawing& drawing);
 
 /// Reads, checks and renders the drawing in `file`. Throws UiArtError naming

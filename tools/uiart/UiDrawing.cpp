@@ -1,14 +1,13 @@
 #include "UiDrawing.h"
 
 #include "UiArtError.h"
-#include "XmlTags.h"
+#include "svgcore/SvgText.h"
+#include "svgcore/TextFile.h"
+#include "svgcore/XmlScanner.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -16,6 +15,8 @@ namespace UiArt
 {
 namespace
 {
+using SvgCore::XmlTag;
+
 constexpr const char* SLICE_ATTRIBUTE = "data-slice";
 
 /// Lower-case letters and digits in words joined by single dashes.
@@ -135,34 +136,20 @@ void ReadSlice(const XmlTag& root, const DrawingCheck& check, UiDrawing& drawing
     drawing.m_Sliced = true;
 }
 
-// librsvg sizes the document by the root's width and height (a file may say
-// width="100%" or a size in mm): make them the viewBox size, so one user
-// unit renders as exactly PIXELS_PER_UNIT pixels at the render scale.
-std::string SizedToViewBox(std::string_view text, const XmlTag& root, const UiDrawing& drawing)
+// Every start tag in document order, the root first. How the tags nest is
+// left to librsvg, which refuses unbalanced tags with a message of its own.
+std::vector<XmlTag> ReadStartTags(std::string_view text)
 {
-    struct Edit
-    {
-        std::size_t m_Offset;
-        std::size_t m_Length;
-        std::string m_Text;
-    };
-    std::vector<Edit> edits;
-    for (const char* name : {"width", "height"}) {
-        const std::string value = std::to_string(name[0] == 'w' ? drawing.m_WidthUnits : drawing.m_HeightUnits);
-        const int index = root.AttributeIndex(name);
-        if (index < 0) {
-            edits.push_back({root.m_NameEnd, 0, std::string(" ") + name + "=\"" + value + "\""});
+    SvgCore::XmlScanner scanner(text);
+    std::vector<XmlTag> tags;
+    for (SvgCore::XmlToken token = scanner.Next(); token != SvgCore::XmlToken::End; token = scanner.Next()) {
+        if (token == SvgCore::XmlToken::StartTag) {
+            scanner.ReadStartTag(tags.emplace_back());
         } else {
-            const auto [offset, length] = root.m_ValueRanges[static_cast<std::size_t>(index)];
-            edits.push_back({offset, length, value});
+            scanner.Skip();
         }
     }
-    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.m_Offset > b.m_Offset; });
-    std::string out(text);
-    for (const Edit& edit : edits) {
-        out.replace(edit.m_Offset, edit.m_Length, edit.m_Text);
-    }
-    return out;
+    return tags;
 }
 } // namespace
 
@@ -180,9 +167,12 @@ UiDrawing ReadUiDrawing(std::string_view text, const std::filesystem::path& file
 
     std::vector<XmlTag> tags;
     try {
-        tags = ReadXmlTags(text);
+        tags = ReadStartTags(text);
     } catch (const UiArtError& error) {
         check.Refuse(std::string("is not an SVG drawing: ") + error.what());
+    }
+    if (tags.empty()) {
+        check.Refuse("is not an SVG drawing: holds no XML element");
     }
     const XmlTag& root = tags.front();
     if (root.LocalName() != "svg") {
@@ -207,18 +197,14 @@ UiDrawing ReadUiDrawing(std::string_view text, const std::filesystem::path& file
             }
         }
     }
-    drawing.m_RenderText = SizedToViewBox(text, root, drawing);
+    // One user unit renders as exactly PIXELS_PER_UNIT pixels at the render scale.
+    drawing.m_RenderText =
+        SvgCore::Edited(std::string(text), SvgCore::RootSizeEdits(root, drawing.m_WidthUnits, drawing.m_HeightUnits));
     return drawing;
 }
 
 UiDrawing LoadUiDrawing(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw UiArtError(file.filename().string() + ": cannot be read (" + file.string() + ")");
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ReadUiDrawing(text.str(), file);
+    return ReadUiDrawing(SvgCore::ReadTextFile(file), file);
 }
 } // namespace UiArt

@@ -1,10 +1,10 @@
 #include "UiImageWriter.h"
 
 #include "UiArtError.h"
+#include "svgcore/TextFile.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <system_error>
 
 namespace UiArt
@@ -25,16 +25,6 @@ void MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::pat
     if (error) {
         std::filesystem::remove(from, error);
         throw UiArtError("cannot write " + to.string() + ": " + error.message());
-    }
-}
-
-void WriteText(const std::filesystem::path& file, const std::string& text)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-        throw UiArtError("cannot write " + file.string());
     }
 }
 } // namespace
@@ -62,7 +52,7 @@ void WriteUiImage(const BakedUiImage& image, const std::filesystem::path& assetR
     const std::filesystem::path sidecarPart = TemporaryBeside(sidecar);
     try {
         image.m_Bitmap.WritePng(pngPart);
-        WriteText(sidecarPart, SidecarJson(image));
+        SvgCore::WriteTextFile(sidecarPart, SidecarJson(image));
     } catch (const UiArtError&) {
         std::filesystem::remove(pngPart, error);
         std::filesystem::remove(sidecarPart, error);

@@ -80,14 +80,19 @@ enum class Failure {
     /// SQLite to write it): keep it aside and make a fresh store of its values.
     Unwritable,
     /// The file may be fine but cannot be used now (locked by another process,
-    /// disk full, read-only file system or permissions): leave it untouched and
-    /// run from memory.
+    /// disk full or failing to write, read-only file system or permissions):
+    /// leave it untouched and run from memory.
     Unavailable,
 };
 
 Failure Classify(int result)
 {
     switch (result & 0xff) {
+    case SQLITE_IOERR:
+        // A file that cannot be read back is damaged; any other I/O error (no
+        // room for the journal or the shared memory on a full disk, a failed
+        // write or sync) says nothing about what the file holds.
+        return result == SQLITE_IOERR_READ || result == SQLITE_IOERR_SHORT_READ ? Failure::Damaged : Failure::Unavailable;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
     case SQLITE_FULL:
@@ -553,7 +558,12 @@ bool KeyValueStore::IsDurable() const
 bool KeyValueStore::Commit()
 {
     const auto fail = [this](std::string_view what) {
-        Log::ErrorFormat("store {}: cannot {} ({}); the changes stay pending", m_File.string(), what, sqlite3_errmsg(m_Db));
+        // Said once: with a full disk every save fails, and each would say the same.
+        if (!m_CommitFailing)
+            Log::ErrorFormat("store {}: cannot {} ({}); the values stored last stay as they are, and the changes stay pending and are "
+                             "tried again with every save",
+                             m_File.string(), what, sqlite3_errmsg(m_Db));
+        m_CommitFailing = true;
         if (!sqlite3_get_autocommit(m_Db))
             Exec(m_Db, "ROLLBACK");
         return false;
@@ -588,6 +598,10 @@ bool KeyValueStore::Commit()
     }
     if (Exec(m_Db, "COMMIT") != SQLITE_OK)
         return fail("commit");
+    if (m_CommitFailing) {
+        m_CommitFailing = false;
+        Log::InfoFormat("store {}: the pending changes are stored", m_File.string());
+    }
     return true;
 }
 

@@ -75,8 +75,10 @@ public:
 
     /// Commits every change since the last successful flush in one transaction,
     /// writing only the keys that changed. Returns true once the commit is on
-    /// disk. On failure logs an error, keeps the changes in memory and pending,
-    /// so a later flush retries them, and returns false. A store in memory only
+    /// disk. On failure (a full disk, a lock held elsewhere) the file keeps its
+    /// last commit whole, the changes stay in memory and pending, so a later
+    /// flush retries them, and it returns false; the first failure of a run of
+    /// them logs an error, and the flush that succeeds after them says so. A store in memory only
     /// returns false without logging (its opening already said so).
     bool Flush();
 
@@ -105,6 +107,9 @@ private:
     std::set<std::string, std::less<>> m_Dirty;
     /// Set by DeleteAll(): the next flush empties the file before writing m_Dirty.
     bool m_Cleared = false;
+    /// The last commit failed (a full disk): later failures are not told again
+    /// until a commit succeeds.
+    bool m_CommitFailing = false;
 };
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 #include "platform/engine/Log.h"
 
+#include <cstdio>
 #include <mutex>
 
 #include <spdlog/sinks/base_sink.h>
@@ -33,13 +34,32 @@ namespace {
 struct Logger {
     std::shared_ptr<spdlog::sinks::stderr_color_sink_mt> console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
     std::shared_ptr<spdlog::logger> logger = std::make_shared<spdlog::logger>("piecewise", console);
+    spdlog::sink_ptr file;
     bool hasFile = false;
+    /// Why writing the log file failed (a full disk), once it has.
+    std::string fileFailure;
 
     Logger()
     {
         logger->set_pattern("[%H:%M:%S.%e] %^%l%$ %v");
         logger->set_level(spdlog::level::info);
         logger->flush_on(spdlog::level::info);
+        // Called while the logger walks its sinks: the failing file is dropped at the next line.
+        logger->set_error_handler([this](const std::string& reason) {
+            if (fileFailure.empty())
+                fileFailure = reason.empty() ? "unknown error" : reason;
+        });
+    }
+
+    /// A log file that could not be written is let go, and the player told once:
+    /// a full disk must not stop the game, nor fill the console with the same complaint.
+    void DropFailedFile()
+    {
+        if (fileFailure.empty() || !file)
+            return;
+        std::erase(logger->sinks(), file);
+        file.reset();
+        std::fprintf(stderr, "piecewise: the log file cannot be written (%s); log lines go to the console only\n", fileFailure.c_str());
     }
 };
 
@@ -53,22 +73,32 @@ Logger& Instance()
 
 void Info(std::string_view message)
 {
-    Instance().logger->info(message);
+    Logger& log = Instance();
+    log.DropFailedFile();
+    log.logger->info(message);
 }
 
 void Error(std::string_view message)
 {
-    Instance().logger->error(message);
+    Logger& log = Instance();
+    log.DropFailedFile();
+    log.logger->error(message);
 }
 
 void Detail(std::string_view message)
 {
     Logger& log = Instance();
+    log.DropFailedFile();
     const spdlog::details::log_msg line(log.logger->name(), DETAIL_LEVEL, message);
     for (const spdlog::sink_ptr& sink : log.logger->sinks())
         if (sink != log.console) {
-            sink->log(line);
-            sink->flush();
+            try {
+                sink->log(line);
+                sink->flush();
+            } catch (const std::exception& error) {
+                if (log.fileFailure.empty())
+                    log.fileFailure = error.what();
+            }
         }
 }
 
@@ -79,8 +109,8 @@ void OpenFile(const std::filesystem::path& folder)
         return;
     try {
         std::filesystem::create_directories(folder);
-        auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>((folder / "piecewise.log").string(), false);
-        log.logger->sinks().push_back(file);
+        log.file = std::make_shared<spdlog::sinks::basic_file_sink_mt>((folder / "piecewise.log").string(), false);
+        log.logger->sinks().push_back(log.file);
         log.hasFile = true;
     } catch (const std::exception& error) {
         log.logger->error("cannot open the log file in {}: {}", folder.string(), error.what());

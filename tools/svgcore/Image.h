@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <filesystem>
 
-namespace Bake
+namespace SvgCore
 {
-/// A pixel rectangle in board pixels: x to the right, y down from the top
-/// left corner of the drawing's viewBox.
+/// A pixel rectangle: x to the right, y down from the top left corner of
+/// the image or viewport it lies in.
 struct PixelBox
 {
     int m_Left = 0;   ///< first column
@@ -23,13 +23,14 @@ struct PixelBox
 };
 
 /// An owned cairo image surface in premultiplied ARGB32, the form both
-/// librsvg and cairo's PNG writer use.
+/// librsvg and cairo's PNG reader and writer use.
 class Image
 {
 public:
     /// An image with no pixels.
     Image() = default;
-    /// A transparent image of the given size (each side at least 1).
+    /// A transparent image of the given size (each side at least 1). Throws
+    /// ToolError when cairo cannot make it.
     Image(int width, int height);
     /// Releases the surface.
     ~Image();
@@ -60,12 +61,16 @@ public:
     PixelBox InkBox() const;
     /// A copy of the pixels inside `box` (relative to this image, wholly inside it).
     Image Cropped(const PixelBox& box) const;
-    /// Writes the image as PNG; throws BakeError naming the file on failure.
+    /// Writes the image as PNG; throws ToolError naming the file on failure.
     void WritePng(const std::filesystem::path& file) const;
+    /// Reads a PNG; throws ToolError naming the file when it is not one.
+    static Image ReadPng(const std::filesystem::path& file);
 
 private:
+    explicit Image(cairo_surface_t* surface);
+
     cairo_surface_t* m_Surface = nullptr;
     int m_Width = 0;
     int m_Height = 0;
 };
-} // namespace Bake
+} // namespace SvgCore

@@ -1,12 +1,12 @@
-#include "Image.h"
+#include "svgcore/Image.h"
 
-#include "BakeError.h"
+#include "svgcore/ToolError.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-namespace Bake
+namespace SvgCore
 {
 PixelBox PixelBox::United(const PixelBox& other) const
 {
@@ -24,16 +24,25 @@ PixelBox PixelBox::United(const PixelBox& other) const
 }
 
 Image::Image(int width, int height)
-    : m_Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1)))
-    , m_Width(std::max(width, 1))
-    , m_Height(std::max(height, 1))
+    : Image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1)))
 {
-    if (cairo_surface_status(m_Surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(m_Surface);
-        m_Surface = nullptr;
-        throw BakeError("cannot make an image of " + std::to_string(width) + " x " + std::to_string(height) +
+    if (m_Surface == nullptr) {
+        throw ToolError("cannot make an image of " + std::to_string(width) + " x " + std::to_string(height) +
                         " pixels");
     }
+}
+
+// Takes a surface cairo made, or leaves the image without pixels (and the
+// surface destroyed) when cairo could not make it.
+Image::Image(cairo_surface_t* surface)
+{
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return;
+    }
+    m_Surface = surface;
+    m_Width = cairo_image_surface_get_width(surface);
+    m_Height = cairo_image_surface_get_height(surface);
 }
 
 Image::~Image()
@@ -135,7 +144,16 @@ void Image::WritePng(const std::filesystem::path& file) const
     cairo_surface_flush(m_Surface);
     const cairo_status_t status = cairo_surface_write_to_png(m_Surface, file.c_str());
     if (status != CAIRO_STATUS_SUCCESS) {
-        throw BakeError("cannot write " + file.string() + ": " + cairo_status_to_string(status));
+        throw ToolError("cannot write " + file.string() + ": " + cairo_status_to_string(status));
     }
 }
-} // namespace Bake
+
+Image Image::ReadPng(const std::filesystem::path& file)
+{
+    Image image(cairo_image_surface_create_from_png(file.c_str()));
+    if (image.m_Surface == nullptr) {
+        throw ToolError("cannot read " + file.string() + " as PNG");
+    }
+    return image;
+}
+} // namespace SvgCore
