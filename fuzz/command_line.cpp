@@ -1,7 +1,8 @@
 // The game's command line: the input is split into arguments at NUL bytes and
 // parsed as the program's own arguments. CLI11 explains a bad option on the
 // standard streams, which are muted here. A line that parses gives exit code
-// 0, a usable frame count and level number.
+// 0, a usable frame count, level number, picture size and level count for the
+// bot.
 
 #include <algorithm>
 #include <iostream>
@@ -60,6 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fuzz::Check(options->frames >= 0, "the frame count is never negative");
         Fuzz::Check(!options->level || *options->level > 0, "a level to open is a level number");
         Fuzz::Check(!options->screenshot || options->headless, "a screenshot implies headless");
+        Fuzz::Check(options->width >= 90 && options->width <= 8192 && options->height >= 90 && options->height <= 8192,
+                    "the picture's size is from 90 to 8192 points each way");
+        Fuzz::Check(!options->autoplay || *options->autoplay > 0, "the bot plays at least one level");
+        Fuzz::Check(!options->noise || options->autoplay, "noise comes only with the bot");
+        Fuzz::Check(!options->autoplay || options->preview.empty(), "the bot plays the game, never a preview");
     }
     return 0;
 }

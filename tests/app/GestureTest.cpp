@@ -66,6 +66,26 @@ TEST(Gesture, ADragWaitsOnItsStartThenMovesEasedAlongItsBowAndLetsGoOnItsEnd)
     EXPECT_NEAR(frames, 0.7 * 60, 2) << "one event a frame for as long as the gesture lasts";
 }
 
+TEST(Gesture, ADragWithARiseLeavesItsStartHeadingUpAndStillEndsOnItsEnd)
+{
+    // A place far to the side and barely above: without the rise the drag would start sideways.
+    DragPath path;
+    path.from = {600, 100};
+    path.to = {50, 160};
+    path.bow = 0.15f;
+    path.rise = 120;
+    path.pressSeconds = 0;
+    path.moveSeconds = 0.6;
+    path.tremblePixels = 0;
+    const Gesture drag = Gesture::Drag(path, 1);
+    double elapsed = 0;
+    Vec2 moved{};
+    while ((moved = drag.PositionAt(elapsed) - path.from).Length() < 10)
+        elapsed += 0.001;
+    EXPECT_GT(moved.y, 2 * std::abs(moved.x)) << "past the event system's 10-pixel threshold it has moved up, not sideways";
+    EXPECT_EQ(drag.PositionAt(path.moveSeconds), path.to);
+}
+
 TEST(Gesture, TrembleStaysWithinItsPixels)
 {
     DragPath path;

@@ -79,7 +79,9 @@ protected:
                 continue;
             }
             const size_t before = Placed(probe).size();
-            game.Drag((*entry)["centre"][0], (*entry)["centre"][1], (*entry)["drop"][0], (*entry)["drop"][1]);
+            // Out of the list upward first: a sideways move there scrolls it.
+            const int aboveList = probe["list"][1].get<int>() - 20;
+            game.LiftAndDrag((*entry)["centre"][0], (*entry)["centre"][1], aboveList, (*entry)["drop"][0], (*entry)["drop"][1]);
             game.WaitFor([&](const json& p) { return Placed(p).size() > before; }, 3s);
         }
         FAIL() << "the pieces were not placed\n" << game.Report();

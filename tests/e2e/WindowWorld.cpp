@@ -218,15 +218,33 @@ bool WindowGame::TapNamed(const json& probe, const std::string& name)
     return true;
 }
 
+namespace {
+
+/// xdotool commands that move the pointer from one point to another in small steps a frame or two apart.
+std::string MovesBetween(const std::string& window, int fromX, int fromY, int toX, int toY, int steps)
+{
+    std::string commands;
+    for (int step = 1; step <= steps; ++step)
+        commands += " mousemove --window " + window + " " + std::to_string(fromX + (toX - fromX) * step / steps) + " "
+                  + std::to_string(fromY + (toY - fromY) * step / steps) + " sleep 0.03";
+    return commands;
+}
+
+} // namespace
+
 void WindowGame::Drag(int fromX, int fromY, int toX, int toY, int steps)
 {
     const std::string window = Window();
-    const auto move = [&](int x, int y) { return "mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y); };
-    std::string commands = move(fromX, fromY) + " sleep 0.05 mousedown 1 sleep 0.15";
-    for (int step = 1; step <= steps; ++step)
-        commands += " " + move(fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps) + " sleep 0.03";
-    commands += " sleep 0.1 mouseup 1";
-    Xdotool(commands);
+    Xdotool("mousemove --window " + window + " " + std::to_string(fromX) + " " + std::to_string(fromY) + " sleep 0.05 mousedown 1 sleep 0.15"
+            + MovesBetween(window, fromX, fromY, toX, toY, steps) + " sleep 0.1 mouseup 1");
+}
+
+void WindowGame::LiftAndDrag(int fromX, int fromY, int liftY, int toX, int toY)
+{
+    const std::string window = Window();
+    Xdotool("mousemove --window " + window + " " + std::to_string(fromX) + " " + std::to_string(fromY) + " sleep 0.05 mousedown 1 sleep 0.15"
+            + MovesBetween(window, fromX, fromY, fromX, liftY, 4) + MovesBetween(window, fromX, liftY, toX, toY, 10)
+            + " sleep 0.1 mouseup 1");
 }
 
 void WindowGame::PressKey(const std::string& key)

@@ -67,6 +67,9 @@ public:
     bool TapNamed(const nlohmann::json& probe, const std::string& name);
     /// Presses the button at `from`, moves to `to` in small steps a frame or two apart, and lets go.
     void Drag(int fromX, int fromY, int toX, int toY, int steps = 12);
+    /// Drags as a hand lifts a piece out of the item list: straight up from
+    /// `from` to the height `liftY`, then on to `to`.
+    void LiftAndDrag(int fromX, int fromY, int liftY, int toX, int toY);
     /// Presses and releases a key (an X key name: "Escape") with the window focused.
     void PressKey(const std::string& key);
     /// Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).

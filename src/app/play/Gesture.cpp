@@ -50,12 +50,17 @@ Engine::Vec2 Gesture::PositionAt(double elapsed) const
     if (moving >= m_Path.moveSeconds)
         return m_Path.to;
     const float t = static_cast<float>(EaseInOut(moving / m_Path.moveSeconds));
-    // A quadratic curve whose control point stands off the straight line by the bow.
+    // A quadratic curve whose control point stands off the straight line by the
+    // bow; with a rise, a cubic one whose first control point stands straight
+    // above the start, so the path leaves it heading up.
     const Engine::Vec2 line = m_Path.to - m_Path.from;
     const Engine::Vec2 side{-line.y, line.x};
     const Engine::Vec2 control = m_Path.from + line * 0.5f + side * m_Path.bow;
     const float u = 1 - t;
-    return m_Path.from * (u * u) + control * (2 * u * t) + m_Path.to * (t * t);
+    if (m_Path.rise <= 0)
+        return m_Path.from * (u * u) + control * (2 * u * t) + m_Path.to * (t * t);
+    const Engine::Vec2 lifted = m_Path.from + Engine::Vec2{0, m_Path.rise};
+    return m_Path.from * (u * u * u) + lifted * (3 * u * u * t) + control * (3 * u * t * t) + m_Path.to * (t * t * t);
 }
 
 bool Gesture::Feed(Engine::Input& input, double elapsed)

@@ -18,6 +18,11 @@ struct DragPath {
     Engine::Vec2 to;
     /// How far, as a share of the distance, the path bows to one side (negative: the other side).
     float bow = 0;
+    /// How far above `from` the path's first control point stands, in pixels:
+    /// the path leaves `from` heading straight up and turns towards `to`, as
+    /// a hand lifts a piece out of a list that scrolls sideways. 0 heads for
+    /// `to` at once.
+    float rise = 0;
     /// The pointer stays on `from` this long after the press, before it moves.
     double pressSeconds = 0.1;
     /// The move from `from` to `to`.

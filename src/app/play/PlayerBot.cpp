@@ -42,6 +42,8 @@ constexpr double FASTEST_DRAG = 1.3;
 constexpr float DROP_SCATTER_UNITS = 0.2f;
 /// A wrong drop lands at least this far from the piece's place.
 constexpr float WRONG_DROP_UNITS = 1.5f;
+/// A dragged piece's path heads up until it is this far above the item list.
+constexpr float RISE_PAST_LIST_PIXELS = 24;
 /// A swipe moves a list by at most this share of its view.
 constexpr float SWIPE_SHARE = 0.6f;
 /// The shortest swipe the bot makes, well past the event system's drag threshold.
@@ -524,6 +526,9 @@ void PlayerBot::DragBetween(Vec2 from, Vec2 to, Intent intent, const std::string
     path.moveSeconds = std::clamp(Distance(from, to) / speed, 0.2, 1.2);
     path.restSeconds = Uniform(0.04, 0.12);
     path.tremblePixels = 1.5f;
+    // A piece leaves the item list upward: a sideways move there scrolls the list.
+    if (m_Previous && m_Previous->game)
+        path.rise = std::max(0.0f, m_Previous->game->list.YMax() - from.y) + RISE_PAST_LIST_PIXELS;
     Start(Gesture::Drag(path, static_cast<std::uint32_t>(m_Random())), intent, Uniform(0.1, 0.35),
           what + " from " + Where(from) + " to " + Where(to));
 }
