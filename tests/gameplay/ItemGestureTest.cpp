@@ -15,8 +15,8 @@ using GameTesting::GameWorld;
 
 namespace {
 
-/// Level 3, whose twelve entries fill more than the strip, with an entry of
-/// the current part in view; pointer paths are written in canvas units.
+/// Level 3, whose twelve entries fill more than the strip; pointer paths are
+/// written in canvas units.
 class ItemGesture : public ::testing::Test {
 protected:
     void SetUp() override

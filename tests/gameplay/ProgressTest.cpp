@@ -107,7 +107,7 @@ TEST(Resume, AStoredHintValueOutsideThePartsResumesInTheNearestPartThatExists)
     };
     const Case cases[] = {
         {"past the last part", 9, 2, "it resumes in part 2"},
-        // What a Back before the set-up stored in earlier builds: part -1.
+        // A stored 0 reads as part -1, before the first.
         {"0", 0, 1, "it resumes in part 1"},
         {"below 0", -5, 1, "it resumes in part 1"},
         {"1, the first part", 1, 1, nullptr},

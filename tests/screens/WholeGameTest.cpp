@@ -96,7 +96,7 @@ public:
         ScrollTo(piece);
         const Engine::Vec2 pressed = EntryPoint(piece);
         const Engine::Vec2 to = PlacePoint(piece);
-        // Up out of the list first: a move that starts sideways swipes the list instead.
+        // Up out of the list first: a move that starts sideways swipes the list before the piece comes out.
         const Engine::Vec2 from = pressed + Engine::Vec2{0, 2 * ItemController::TAKE_DISTANCE * Screen().GetCanvas()->ScaleFactor()};
         Press(pressed);
         Move(from);
