@@ -115,7 +115,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode)
                    "names one of SDL's renderers instead)")
         ->check(CLI::IsMember({"software", "accelerated"}));
     app.add_option("--level", options.level, "Open the game screen on this level straight after the start-up work")->check(CLI::PositiveNumber);
-    app.add_flag("--debug-keys", options.debugKeys, "Take the debug keys in any build: 'C' completes the level on the game screen");
+    app.add_flag("--debug-keys", options.debugKeys, "Take the debug keys in any build: 'C' completes the level on the game screen, and three quick presses with the third held for 3 s open the advert debugger");
 
     // Playing by itself and being watched.
     auto* autoplay = app.add_option("--autoplay", options.autoplay,

@@ -26,6 +26,7 @@
 #include "platform/engine/DataFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "services/MaxManager.h"
 
 namespace {
 
@@ -122,8 +123,10 @@ int main(int argc, char** argv)
         Engine::AudioSystem::Of(runtime).SetOutput(std::make_unique<Engine::SdlMixerOutput>());
     Engine::Log::InfoFormat("assets: {}; saves and log: {}", runtimeOptions.assetRoot.string(), dataFolder.string());
 
-    if (options->debugKeys)
+    if (options->debugKeys) {
         GameplaySettings::Of(runtime).debugKeys = true;
+        MaxManager::SetDebugGestureEnabled(true);
+    }
     if (options->preview == "framework") {
         Content::RegisterFrameworkPreview(runtime);
     } else if (!options->preview.empty()) {

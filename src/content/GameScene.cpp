@@ -147,6 +147,7 @@ void BuildHeader(Object& canvas, GameController& game, const Art& art)
     Object& back = AddUi(canvas, "Back Button");
     PlaceFromTop(RectOf(back), {SIDE_MARGIN + ROUND_BUTTON_SIZE.x / 2, HEADER_CENTRE_Y}, ROUND_BUTTON_SIZE);
     AddButton(back, art, "button-back", false, OnGame(game, &GameController::OnButtonBack));
+    game.m_BackButton = &back;
 
     Object& title = AddUi(canvas, "Title");
     PlaceFromTop(RectOf(title), {REFERENCE_WIDTH / 2, HEADER_CENTRE_Y - 3}, {360, 64});

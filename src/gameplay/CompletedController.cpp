@@ -104,7 +104,10 @@ void CompletedController::OnButton(int _score)
 void CompletedController::Fly(int score)
 {
     HideObject(m_LabelWhite.Get());
-    DisplayScore* counter = DisplayScore::instance();
+    // The screen's own counter, which is in view; a counter of a screen below may be covered.
+    DisplayScore* counter = GetObject().GetComponentInChildren<DisplayScore>();
+    if (!counter)
+        counter = DisplayScore::instance();
     Engine::RectTransform* icon = m_Icon.Get();
     Engine::RectTransform* target = counter ? counter->Icon() : nullptr;
     if (!counter) {

@@ -2,8 +2,9 @@
 /// The level-completed screen, stacked on the game screen after Next: it
 /// counts a random reward of 30 to 39 up on a big label, then offers to claim
 /// twice the reward through a rewarded advert and, a little later, the reward
-/// itself. A claim sends the coin to the money counter, which adds the money,
-/// stores the record, counts up and opens the library. A visit claims once.
+/// itself. A claim sends the coin to the money counter (the screen's own, else
+/// the registered DisplayScore::instance), which adds the money, stores the
+/// record, counts up and opens the library. A visit claims once.
 /// The back key closes the screen without a claim.
 
 #include <string>

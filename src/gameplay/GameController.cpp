@@ -234,12 +234,36 @@ void GameController::OnScrollRect(bool bo)
         scroll->m_Horizontal = bo;
 }
 
-void GameController::OnHint()
+bool GameController::OnHint()
 {
     LevelController* board = m_Level.Get();
     if (!board)
-        return;
+        return false;
     const std::vector<Engine::Handle<Engine::Object>> pieces = board->Pieces();
+    // The entry and place first: a hint with nothing to point at (the list not
+    // built yet, or the part's entries all taken) stops nothing and costs nothing.
+    ItemController* shown = nullptr;
+    Engine::Object* shownPlace = nullptr;
+    for (const Engine::Handle<ItemController>& handle : m_LstItem) {
+        Engine::Log::Info(" start OnHint() ");
+        ItemController* entry = handle.Get();
+        if (!entry)
+            continue;
+        const std::string name = std::to_string(entry->id());
+        for (const Engine::Handle<Engine::Object>& element : pieces)
+            if (Engine::Object* place = element.Get(); place && place->Name() == name) {
+                shownPlace = place;
+                break;
+            }
+        if (shownPlace) {
+            shown = entry;
+            break;
+        }
+    }
+    if (!shown)
+        return false;
+    Engine::Log::Info("==");
+
     // A fly-back or a snap stopped half-way would leave the drag state on or
     // a placed piece unsettled: they end at once, after the stop.
     const std::vector<std::function<void()>> moveEnds = board->TakePendingMoveEnds();
@@ -250,37 +274,23 @@ void GameController::OnHint()
     if (Orvel::View::ManagerObject* managerObject = Orvel::View::Manager::Object())
         SetCamera(managerObject->UICamera());
 
-    for (const Engine::Handle<ItemController>& handle : m_LstItem) {
-        Engine::Log::Info(" start OnHint() ");
-        ItemController* entry = handle.Get();
-        if (!entry)
-            continue;
-        const std::string name = std::to_string(entry->id());
-        for (const Engine::Handle<Engine::Object>& element : pieces) {
-            Engine::Object* place = element.Get();
-            if (!place || place->Name() != name)
-                continue;
-            Engine::Log::Info("==");
-            Engine::ScrollRect* scroll = m_ScrollRect.Get();
-            Engine::RectTransform* content = m_Content.Get();
-            Engine::Handle<GameController> self(this);
-            Engine::Handle<ItemController> entryHandle(entry);
-            Engine::Handle<Engine::Object> placeHandle(place);
-            auto showHand = [self, entryHandle, placeHandle] {
-                GameController* game = self.Get();
-                ItemController* shownEntry = entryHandle.Get();
-                Engine::Object* shownPlace = placeHandle.Get();
-                if (game && shownEntry && shownPlace)
-                    game->ShowHand(*shownEntry, *shownPlace);
-            };
-            if (scroll && content)
-                Engine::Tween::ScrollHorizontal(*scroll, entry->GetPosition(content->GetRect().width), HAND_SCROLL_SECONDS)
-                    .OnComplete(showHand);
-            else
-                showHand();
-            return;
-        }
-    }
+    Engine::Handle<GameController> self(this);
+    Engine::Handle<ItemController> entryHandle(shown);
+    Engine::Handle<Engine::Object> placeHandle(shownPlace);
+    auto showHand = [self, entryHandle, placeHandle] {
+        GameController* game = self.Get();
+        ItemController* entry = entryHandle.Get();
+        Engine::Object* place = placeHandle.Get();
+        if (game && entry && place)
+            game->ShowHand(*entry, *place);
+    };
+    Engine::ScrollRect* scroll = m_ScrollRect.Get();
+    Engine::RectTransform* content = m_Content.Get();
+    if (scroll && content)
+        Engine::Tween::ScrollHorizontal(*scroll, shown->GetPosition(content->GetRect().width), HAND_SCROLL_SECONDS).OnComplete(showHand);
+    else
+        showHand();
+    return true;
 }
 
 void GameController::ShowHand(ItemController& entry, Engine::Object& place)
@@ -351,6 +361,7 @@ Engine::Routine GameController::coOnCompleted()
     if (Engine::ScrollRect* scroll = m_ScrollRect.Get())
         scroll->GetObject().SetActive(false);
     SetVisible(m_UIWillDisable, false);
+    SetVisible(m_BackButton, false);
     PlaySfx(COMPLETED_SFX);
     Haptics::Success();
     co_await Engine::WaitSeconds{COMPLETED_FIRST_WAIT_SECONDS};

@@ -81,6 +81,9 @@ public:
     Engine::Handle<Engine::Slider> m_Progression;
     /// Interface hidden when the level is completed.
     Engine::Handle<Engine::Object> m_UIWillDisable;
+    /// The back button, hidden with it: from the completion on, Next is the
+    /// screen's one control.
+    Engine::Handle<Engine::Object> m_BackButton;
     /// Decoration hidden when Next is pressed.
     Engine::Handle<Engine::Object> m_Pens;
     /// The hint button's object.
@@ -135,8 +138,10 @@ public:
     /// Lets the item list scroll sideways, or not.
     void OnScrollRect(bool bo);
     /// The hand hint: scrolls to the earliest made entry of the current part
-    /// and shows the hand moving from it to its place.
-    void OnHint();
+    /// and shows the hand moving from it to its place, after stopping every
+    /// running animation. Returns false, having changed nothing, when no
+    /// entry of the current part is in the list (not built yet, or all taken).
+    bool OnHint();
     /// The level is complete: records it, stores it, and runs the completion sequence.
     void OnCompleted();
     /// Next: the camera zooms out, then the completed screen is stacked on top.

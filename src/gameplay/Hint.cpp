@@ -18,10 +18,12 @@ void Hint::Start()
 void Hint::OnButtonHint()
 {
     if (m_Count >= 1) {
-        if (GameController* game = m_GameController.Get())
-            game->OnHint();
-        --m_Count;
-        SetText();
+        // A hint that finds no entry to point at is not spent.
+        GameController* game = m_GameController.Get();
+        if (game && game->OnHint()) {
+            --m_Count;
+            SetText();
+        }
         return;
     }
     // The reward may come after the screen is gone.

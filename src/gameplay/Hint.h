@@ -38,8 +38,9 @@ public:
 
     /// One free hint while the player's current level is 3 or lower, else none.
     void Start() override;
-    /// Shows the hand and spends a free hint, or asks for a rewarded advert
-    /// (placement "") when none is left.
+    /// Shows the hand and spends a free hint (kept when the hand finds no
+    /// entry to point at), or asks for a rewarded advert (placement "") when
+    /// none is left.
     void OnButtonHint();
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/ads/AppOpenAdSdk.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "services/LoadRetry.h"
 
 const char* const AppOpenAdManager::AD_UNIT_ID = PIECEWISE_APP_OPEN_MANAGER_AD_UNIT_ID;
 
@@ -25,8 +26,13 @@ void AppOpenAdManager::OnAdLoaded(std::shared_ptr<Ads::AppOpenAd> loaded, const 
 {
     if (error) {
         Engine::Log::InfoFormat("Failed to load the ad. (reason: {0})", error->message);
+        // Retried, or one failure (a start offline) would end app-open adverts for the run.
+        ++retryAttempt;
+        if (scheduleRetry)
+            scheduleRetry(LoadRetry::Delay(retryAttempt));
         return;
     }
+    retryAttempt = 0;
     ad = std::move(loaded);
     loadTime = Engine::Runtime::Current().GetTime().UtcNow();
 }

@@ -1,13 +1,17 @@
 #pragma once
 /// The app-open advert: holds at most one advert of the app-open SDK, treats
 /// it as usable for 4 hours after it was loaded, shows it on request and
-/// loads the next one after each showing. When to show is the ad manager's
-/// call (MaxManager: on every resume, unless an advert of its own has just
-/// been shown). Every step writes a line to the debug log.
+/// loads the next one after each showing. A failed load is tried again after
+/// the growing delay of the other adverts (LoadRetry), on the clock of the ad
+/// manager, which also decides when to show (on every resume, unless an
+/// advert of its own has just been shown). Every step writes a line to the
+/// debug log.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/ads/AdTypes.h"
 
@@ -30,6 +34,10 @@ public:
 
     /// Asks the app-open SDK for a new portrait advert for the app-open ad unit.
     void LoadAd();
+    /// Who waits before a failed load is tried again: called with the delay
+    /// in seconds, it is to call LoadAd then. The ad manager sets it when it
+    /// is created; until then a failed load waits for the next LoadAd.
+    void SetRetryScheduler(std::function<void(float delaySeconds)> schedule) { scheduleRetry = std::move(schedule); }
     /// Shows the held advert if none is on screen and it is less than 4 hours
     /// old. An advert that has grown older is dropped and a new one is loaded;
     /// nothing is shown then.
@@ -57,4 +65,7 @@ private:
     bool isShowingAd = false;
     /// When ad was loaded.
     std::chrono::system_clock::time_point loadTime{};
+    /// Loads failed in a row.
+    int retryAttempt = 0;
+    std::function<void(float delaySeconds)> scheduleRetry;
 };

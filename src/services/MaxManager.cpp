@@ -1,15 +1,14 @@
 #include "services/MaxManager.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "data/Const.h"
 #include "framework/view/Manager.h"
 #include "platform/ads/MediationSdk.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Runtime.h"
 #include "services/AppOpenAdManager.h"
+#include "services/LoadRetry.h"
 #include "services/PopupData.h"
 
 namespace {
@@ -22,6 +21,9 @@ struct MaxManagerState {
     float interstitialTime = 0;
     float timeLastInterAd = 0;
     bool showingAds = false;
+    /// A rewarded advert was shown and has neither closed nor failed to display.
+    bool rewardedOnScreen = false;
+    bool debugGesture = MaxManager::DEBUG_GESTURE_BY_DEFAULT;
     /// The ad unit ids; "" until a manager is created.
     std::string interstitialAdUnitId;
     std::string rewardedAdUnitId;
@@ -37,9 +39,6 @@ Ads::MediationSdk& Sdk()
 {
     return Ads::MediationSdk::Current();
 }
-
-/// Longest retry back-off exponent: loads are retried at most 64 s apart.
-constexpr int MAXIMUM_RETRY_EXPONENT = 6;
 
 /// A handler that calls a member of the manager while it lives.
 template <class... Args>
@@ -93,6 +92,16 @@ void MaxManager::SetShowingAds(bool showing)
     State().showingAds = showing;
 }
 
+bool MaxManager::DebugGestureEnabled()
+{
+    return State().debugGesture;
+}
+
+void MaxManager::SetDebugGestureEnabled(bool enabled)
+{
+    State().debugGesture = enabled;
+}
+
 void MaxManager::Awake()
 {
     MaxManagerState& state = State();
@@ -109,6 +118,12 @@ void MaxManager::Awake()
 
     RegisterMethod(LOAD_INTERSTITIAL, [this](const std::any&) { LoadInterstitial(); });
     RegisterMethod(LOAD_REWARDED_AD, [this](const std::any&) { LoadRewardedAd(); });
+    // The app-open advert has no clock of its own: its failed loads are retried from here.
+    RegisterMethod(LOAD_APP_OPEN_AD, [](const std::any&) { AppOpenAdManager::Instance().LoadAd(); });
+    AppOpenAdManager::Instance().SetRetryScheduler([self = Engine::Handle<MaxManager>(this)](float delaySeconds) {
+        if (MaxManager* manager = self.Get())
+            manager->Invoke(LOAD_APP_OPEN_AD, delaySeconds);
+    });
     Ads::MediationSdk::Of(GetRuntime()).SubscribeInitialized([self = Engine::Handle<MaxManager>(this)](const Ads::SdkConfiguration&) {
         if (MaxManager* manager = self.Get())
             manager->Init();
@@ -178,11 +193,6 @@ void MaxManager::LoadRewardedAd()
     Sdk().LoadRewardedAd(State().rewardedAdUnitId);
 }
 
-float MaxManager::RetryDelay(int failures)
-{
-    return std::exp2(static_cast<float>(std::clamp(failures, 0, MAXIMUM_RETRY_EXPONENT)));
-}
-
 bool MaxManager::ShowInterstitialAds(int level, VoidDelegate onClosed, bool ignoreTime, bool ignoreLevel)
 {
     MaxManagerState& state = State();
@@ -205,10 +215,16 @@ bool MaxManager::ShowInterstitialAds(int level, VoidDelegate onClosed, bool igno
 bool MaxManager::ShowRewardAds(BoolDelegate onRewardedVideoCompleted, const std::string& placement)
 {
     MaxManagerState& state = State();
+    if (state.rewardedOnScreen) {
+        // A second tap while the advert opens: its show would fail and drop the reward the player is watching for.
+        Engine::Log::Info("a rewarded advert is already showing; the new request is refused");
+        return false;
+    }
     if (Sdk().IsRewardedAdReady(state.rewardedAdUnitId)) {
         state.onRewardedVideoCompleted = std::move(onRewardedVideoCompleted);
         Sdk().ShowRewardedAd(state.rewardedAdUnitId, placement);
         state.showingAds = true;
+        state.rewardedOnScreen = true;
         return true;
     }
     Orvel::View::Manager::Add(PopupData::SCENE_NAME, PopupData(REWARD_NOT_READY_TEXT, PopupType::OK, {}, {}));
@@ -242,7 +258,7 @@ void MaxManager::OnInterstitialLoadedEvent(const std::string&, const Ads::AdInfo
 void MaxManager::OnInterstitialLoadFailedEvent(const std::string&, const Ads::ErrorInfo&)
 {
     ++retryAttempt;
-    Invoke(LOAD_INTERSTITIAL, RetryDelay(retryAttempt));
+    Invoke(LOAD_INTERSTITIAL, LoadRetry::Delay(retryAttempt));
 }
 
 void MaxManager::OnInterstitialAdFailedToDisplayEvent(const std::string&, const Ads::ErrorInfo&, const Ads::AdInfo&)
@@ -271,11 +287,12 @@ void MaxManager::OnRewardedAdLoadedEvent(const std::string&, const Ads::AdInfo&)
 void MaxManager::OnRewardedAdLoadFailedEvent(const std::string&, const Ads::ErrorInfo&)
 {
     ++rewardRetryAttempt;
-    Invoke(LOAD_REWARDED_AD, RetryDelay(rewardRetryAttempt));
+    Invoke(LOAD_REWARDED_AD, LoadRetry::Delay(rewardRetryAttempt));
 }
 
 void MaxManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const Ads::ErrorInfo&, const Ads::AdInfo&)
 {
+    State().rewardedOnScreen = false;
     LoadRewardedAd();
     State().onRewardedVideoCompleted = nullptr;
 }
@@ -289,6 +306,7 @@ void MaxManager::OnRewardedAdReceivedRewardEvent(const std::string&, const Ads::
 
 void MaxManager::OnRewardedAdHiddenEvent(const std::string&, const Ads::AdInfo&)
 {
+    State().rewardedOnScreen = false;
     LoadRewardedAd();
     rewardClosed = true;
     if (rewarded)
@@ -317,7 +335,8 @@ void MaxManager::OnApplicationPause(bool paused)
 
 void MaxManager::Update()
 {
-    CheckDebugGesture();
+    if (State().debugGesture)
+        CheckDebugGesture();
 }
 
 void MaxManager::ResetDebug()

@@ -1,13 +1,14 @@
 #pragma once
 /// The game's gateway to the ad mediation SDK: it starts the SDK, keeps one
 /// interstitial and one rewarded advert loaded (retrying failed loads after
-/// 2, 4, 8, 16, 32, then every 64 s), shows an interstitial only 45 s or more
+/// 2, 4, 8, 16, 32, then every 64 s, the app-open advert's too), shows an
+/// interstitial only 45 s or more
 /// after the last one closed, hands a reward over once the SDK has reported
 /// both the reward and the close, says through the popup when no rewarded
 /// advert is ready, shows the banner, asks the app-open advert to show on
-/// every resume unless an advert of its own was just shown, and opens the
-/// mediation debugger on a hidden gesture (three quick presses, the third
-/// held for 3 s).
+/// every resume unless an advert of its own was just shown, and, in debug
+/// builds or when the program is told so, opens the mediation debugger on a
+/// hidden gesture (three quick presses, the third held for 3 s).
 ///
 /// Game code calls the two static requests; both work with or without a live
 /// manager (without one, nothing is ever ready):
@@ -34,6 +35,14 @@ public:
     /// The interstitial-closed callback.
     using VoidDelegate = std::function<void()>;
 
+    /// Debug builds take the debug gesture by default; players' builds only
+    /// when the program turns it on (--debug-keys), so that no player opens
+    /// the debugger by accident.
+#ifdef NDEBUG
+    static constexpr bool DEBUG_GESTURE_BY_DEFAULT = false;
+#else
+    static constexpr bool DEBUG_GESTURE_BY_DEFAULT = true;
+#endif
     /// Presses of the debug gesture, and how long the last one is held.
     static constexpr int DEBUG_MODE_TAP_COUNT = 3;
     static constexpr float DEBUG_MODE_HOLD_TIME = 3.0f;
@@ -44,9 +53,10 @@ public:
     /// An app-open advert is offered on resume only more than this many
     /// seconds after the last interstitial closed.
     static constexpr float APP_OPEN_AD_GAP = 22;
-    /// Name of the scheduled loads (delayed calls by name).
+    /// Name of the scheduled loads (delayed calls by name), the app-open advert's included.
     static constexpr const char* LOAD_INTERSTITIAL = "LoadInterstitial";
     static constexpr const char* LOAD_REWARDED_AD = "LoadRewardedAd";
+    static constexpr const char* LOAD_APP_OPEN_AD = "LoadAppOpenAd";
     /// The not-ready popup's message.
     static constexpr const char* REWARD_NOT_READY_TEXT = "The video ads is not ready yet. Please try again later.";
 
@@ -70,10 +80,16 @@ public:
     /// started, else when the advert closes or fails to display.
     static bool ShowInterstitialAds(int level = 1, VoidDelegate onClosed = {}, bool ignoreTime = false, bool ignoreLevel = false);
     /// Starts a rewarded advert if one is ready and returns true; else opens
-    /// the not-ready popup and returns false. The callback is called at most
-    /// once, with true, after the player earned the reward; a callback given
-    /// when nothing is ready is dropped. placement names the placement to the SDK.
+    /// the not-ready popup and returns false. While a rewarded advert is on
+    /// screen (shown, not yet closed or failed), a request is refused at once,
+    /// without the popup and leaving the pending reward as it is. The callback
+    /// is called at most once, with true, after the player earned the reward;
+    /// a callback given to a refused request is dropped. placement names the
+    /// placement to the SDK.
     static bool ShowRewardAds(BoolDelegate onRewardedVideoCompleted, const std::string& placement = "");
+    /// The debug gesture opens the mediation debugger (DEBUG_GESTURE_BY_DEFAULT until set).
+    static bool DebugGestureEnabled();
+    static void SetDebugGestureEnabled(bool enabled);
     /// Restarts the interstitial gap: the unscaled clock now; showingAds cleared.
     static void ResetInterstitialsTimer();
     /// Shows or hides the banner.
@@ -85,7 +101,7 @@ public:
     void Awake() override;
     /// First frame: starts the SDK and loads the app-open advert.
     void Start() override;
-    /// Every frame: the debug gesture.
+    /// Every frame: the debug gesture, when it is enabled.
     void Update() override;
     /// On resume, offers the app-open advert (see APP_OPEN_AD_GAP).
     void OnApplicationPause(bool paused) override;
@@ -112,9 +128,6 @@ private:
     void OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId, const Ads::ErrorInfo& errorInfo, const Ads::AdInfo& adInfo);
     void OnRewardedAdHiddenEvent(const std::string& adUnitId, const Ads::AdInfo& adInfo);
     void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const Ads::Reward& reward, const Ads::AdInfo& adInfo);
-
-    /// Seconds before the next load after `failures` failed loads in a row: 2^min(failures, 6).
-    static float RetryDelay(int failures);
 
     /// Interstitial loads failed in a row.
     int retryAttempt = 0;

@@ -56,7 +56,7 @@ TEST_F(Board, APieceSnapsAtHalfAUnitWhateverItsDepthAndNotBeyond)
         game.Board().m_OffSet.z = c.depth;
         // Diagonal, so that neither axis alone decides.
         const Vec2 miss{c.miss * 0.6f, c.miss * 0.8f};
-        game.Press(game.EntryPoint(piece));
+        game.TakeEntry(piece);
         game.Move(game.PlacePoint(piece, miss));
         EXPECT_EQ(game.Board().ItemCount(), placedBefore + (c.snaps ? 1 : 0)) << "placed while still held";
         EXPECT_EQ(game.Entry(piece) == nullptr, c.snaps);
@@ -76,7 +76,7 @@ TEST_F(Board, ARejectedPieceFliesBackAtHalfSizeAndItsEntryGrowsBack)
     const Vec2 size = entryRect.GetSizeDelta();
     const Vec2 away = game.PlacePoint(piece, {2, 2});
 
-    game.Press(game.EntryPoint(piece));
+    game.TakeEntry(piece);
     // The first held frame already lifts the piece by the offset above its spawn point.
     const Vec3 spawnPoint = game.Board().Piece()->GetTransform().Position() - game.Board().m_OffSet;
     EXPECT_FALSE(entry.GetObject().ActiveSelf()) << "hidden while its piece is dragged";
@@ -124,6 +124,34 @@ TEST_F(Board, AnEntryTakenAgainWhileItGrowsBackKeepsItsWholeSize)
     EXPECT_EQ(entryRect.GetSizeDelta(), size);
 }
 
+TEST(EntryGrowth, AnEntryTakenWhileItPopsInRegrowsToItsWholeSize)
+{
+    GameWorld game;
+    game.OpenLevel(3, false);
+    const auto fullSize = [&game](int piece) {
+        const Rect& picture = game.Board().m_LstSprites[static_cast<size_t>(piece)]->rect;
+        return ItemController::SizeFor(picture.width, picture.height);
+    };
+    int piece = -1;
+    ASSERT_TRUE(game.StepUntil([&] {
+        for (int open : game.OpenPiecesOfCurrentPart()) {
+            const float width = RectTransform::Of(game.Entry(open)->GetObject()).GetSizeDelta().x;
+            if (game.EntryPressable(open) && width > ItemController::EXTRA_WIDTH && width < fullSize(open).x - 1) {
+                piece = open;
+                return true;
+            }
+        }
+        return false;
+    })) << "an entry of the part still growing in";
+    RectTransform& entryRect = RectTransform::Of(game.Entry(piece)->GetObject());
+    const Vec2 away = game.TakeEntry(piece) + Vec2{0, 40};
+    ASSERT_TRUE(game.Board().OnDrag());
+    game.Move(away);
+    game.Release(away);
+    game.StepSeconds(LevelController::FLY_BACK_SECONDS + LevelController::ENTRY_REGROW_SECONDS + 0.1);
+    EXPECT_EQ(entryRect.GetSizeDelta(), fullSize(piece)) << "back to the size its set-up fitted, not the size it had when taken";
+}
+
 TEST_F(Board, PressesDuringADragOrAFlyBackStartNothing)
 {
     const int piece = ReachablePiece();
@@ -134,11 +162,10 @@ TEST_F(Board, PressesDuringADragOrAFlyBackStartNothing)
             other = entry->id();
     ASSERT_NE(other, -1);
 
-    game.Press(game.EntryPoint(piece));
+    game.TakeEntry(piece);
     PieceController* dragged = game.Board().Piece();
-    // A second press while the first is held (another finger, or a press the device lost the release of).
-    game.World().PointerDown(game.EntryPoint(other));
-    game.World().Step(GameWorld::FRAME);
+    // A second press while the first is held (another finger, or a press the device lost the release of), taking its piece.
+    game.TakeEntry(other);
     EXPECT_EQ(game.Board().Piece(), dragged);
     EXPECT_TRUE(game.Entry(other)->GetObject().ActiveSelf());
 
@@ -155,14 +182,13 @@ TEST_F(Board, PressesDuringADragOrAFlyBackStartNothing)
     EXPECT_NE(game.Entry(piece), nullptr);
     EXPECT_LT(dragged->GetTransform().Position().y, flyingFrom.y) << "it keeps flying back instead of following the pointer";
     game.Release(game.PlacePoint(piece));
-    game.World().PointerDown(game.EntryPoint(other));
-    game.World().Step(GameWorld::FRAME);
+    const Vec2 lifted = game.TakeEntry(other);
     EXPECT_EQ(game.Board().Piece(), dragged) << "Spawn stays ignored until the fly-back ends";
-    game.Release(game.EntryPoint(other));
+    game.Release(lifted);
 
     game.StepSeconds(0.25);
     EXPECT_FALSE(game.Board().OnDrag());
-    game.Press(game.EntryPoint(other));
+    game.TakeEntry(other);
     EXPECT_NE(game.Board().Piece(), nullptr);
     EXPECT_EQ(game.Board().Piece()->m_ID, other) << "after the fly-back a press spawns again";
 }
@@ -179,7 +205,7 @@ TEST_F(Board, APressWhoseRayMeetsNothingMakesNoPieceAndLeavesEverythingAsItWas)
 
     game.Board().GetObject().FindChild("Touch Area")->GetComponent<BoxCollider>()->SetEnabled(false);
     Log::Capture log;
-    game.Press(game.EntryPoint(piece));
+    game.TakeEntry(piece);
     EXPECT_EQ(log.Count(Log::Level::Info, "meets no part of the board"), 1);
     EXPECT_FALSE(game.Board().OnDrag());
     EXPECT_TRUE(entry.GetObject().ActiveSelf());

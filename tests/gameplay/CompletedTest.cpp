@@ -33,8 +33,10 @@ protected:
         Manager::Add(CompletedController::COMPLETED_SCENE_NAME);
         screen = game->WaitForScreen<CompletedController>();
         ASSERT_NE(screen, nullptr);
-        counter = DisplayScore::instance();
+        // The library below has a counter too; the claim counts on the screen's own.
+        counter = screen->GetObject().GetComponentInChildren<DisplayScore>();
         ASSERT_NE(counter, nullptr);
+        ASSERT_NE(DisplayScore::instance(), counter) << "the library's counter was registered first";
     }
     /// Steps until both claims are offered (the plain claim's caption shown).
     void WaitForOffers()
@@ -141,7 +143,11 @@ TEST_F(Completed, TheAdvertClaimGivesTwiceTheReward)
     EXPECT_EQ(game->ads.CountCalls("ShowRewardedAd"), 1);
     game->Step(30);
     EXPECT_FALSE(screen->HasClaimed()) << "nothing before the reward";
+    const Engine::Vec2 plainClaimAt = GameWorld::ScreenCentre(screen->m_BtnClaim->GetObject());
     game->PayReward();
+    EXPECT_FALSE(screen->m_BtnClaim->GetObject().ActiveSelf()) << "the advert's claim takes both offers away";
+    EXPECT_FALSE(screen->m_BtnAdClaim->GetObject().ActiveSelf());
+    game->world.Tap(plainClaimAt);
     ASSERT_TRUE(WaitForLibrary());
     EXPECT_EQ(User::data().money, 10 + 2 * reward);
 }
@@ -221,7 +227,8 @@ TEST_F(Completed, WithoutACounterTheRewardIsStoredAndTheLibraryOpens)
     Engine::Log::Capture log;
     Open(40);
     WaitForOffers();
-    counter->GetObject().Destroy();
+    for (DisplayScore* any : game->runtime.FindObjectsOfType<DisplayScore>())
+        any->GetObject().Destroy();
     game->Step();
     screen->OnButton(33);
     ASSERT_TRUE(WaitForLibrary());

@@ -45,8 +45,7 @@ TEST_F(DrawOrder, ADraggedPieceDrawsAboveTheListWhileThePointerIsOverIt)
     game.StepSeconds(2);
     const int piece = game.OpenPiecesOfCurrentPart().front();
     game.ScrollToEntry(piece);
-    const Vec2 overList = game.EntryPoint(piece) + Vec2{30, 10};
-    game.Press(game.EntryPoint(piece));
+    const Vec2 overList = game.TakeEntry(piece) + Vec2{30, 0};
     game.Move(overList);
 
     const std::vector<int> cells = Drawn(Art("item-cell"));
@@ -74,16 +73,17 @@ TEST_F(DrawOrder, TheBoardSitsOnItsCardUnderItsCornersAndTheParticlesAboveItAll)
     const std::vector<int> background = Drawn(game.Board().m_BG->GetSprite()->texture.get());
     const std::vector<int> picture = Drawn(finished->GetSprite()->texture.get());
     const std::vector<int> corners = Drawn(Art("picture-corners"));
-    const std::vector<int> backButton = Drawn(Art("button-back"));
+    // The back button is gone with the completion; the pens stay on the interface.
+    const std::vector<int> pens = Drawn(Art("pens"));
     const std::vector<int> confetti = Drawn(game.Game().m_FXCompleted->m_Settings.sprite->texture.get());
-    for (const auto* drawn : {&paper, &card, &background, &picture, &corners, &backButton, &confetti})
+    for (const auto* drawn : {&paper, &card, &background, &picture, &corners, &pens, &confetti})
         ASSERT_FALSE(drawn->empty());
     EXPECT_LT(paper.back(), card.front());
     EXPECT_LT(card.back(), background.front()) << "the card under the board";
     EXPECT_LT(background.back(), picture.front());
     EXPECT_LT(picture.back(), corners.front()) << "the rounded corners over the finished picture";
-    EXPECT_LT(corners.back(), backButton.front());
-    EXPECT_GT(confetti.front(), backButton.back()) << "the particles above the board and the screen's interface";
+    EXPECT_LT(corners.back(), pens.front());
+    EXPECT_GT(confetti.front(), pens.back()) << "the particles above the board and the screen's interface";
 }
 
 } // namespace

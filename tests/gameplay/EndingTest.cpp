@@ -7,6 +7,7 @@
 #include "data/User.h"
 #include "data/UserDataCodec.h"
 #include "framework/view/Manager.h"
+#include "framework/view/ManagerObject.h"
 #include "gameplay/GameplaySettings.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
@@ -109,6 +110,30 @@ TEST_F(Ending, NextShows35SecondsAfterTheLastPlacementAndOpensTheCompletedScreen
     EXPECT_FLOAT_EQ(camera.GetTransform().Position().y, GameController::NEXT_CAMERA_Y);
 }
 
+TEST_F(Ending, AfterAHandHintNextStillZoomsTheScreensOwnCameraAndLeavesTheInterfaceCameraAlone)
+{
+    OpenWithProgress(3, 3);
+    Camera& own = *game.Game().GetCamera();
+    Camera& interface = *Orvel::View::Manager::Object()->UICamera();
+    ASSERT_NE(&own, &interface);
+    const float interfaceSize = interface.m_OrthographicSize;
+    const Vec3 interfacePosition = interface.GetTransform().Position();
+    const Vec3 interfaceAngles = interface.GetTransform().LocalEulerAngles();
+    ASSERT_TRUE(game.Game().OnHint());
+    game.StepSeconds(1);
+    Complete();
+    game.StepSeconds(4);
+    game.TapButton(NextButton());
+    game.StepSeconds(GameController::NEXT_CAMERA_SECONDS + 0.1);
+
+    EXPECT_FLOAT_EQ(own.m_OrthographicSize, GameController::NEXT_CAMERA_SIZE);
+    EXPECT_FLOAT_EQ(own.GetTransform().Position().y, GameController::NEXT_CAMERA_Y);
+    EXPECT_FLOAT_EQ(own.GetTransform().LocalEulerAngles().z, GameController::NEXT_CAMERA_ROTATION_DEGREES);
+    EXPECT_FLOAT_EQ(interface.m_OrthographicSize, interfaceSize) << "the interface camera draws every later screen";
+    EXPECT_EQ(interface.GetTransform().Position(), interfacePosition);
+    EXPECT_EQ(interface.GetTransform().LocalEulerAngles(), interfaceAngles);
+}
+
 TEST_F(Ending, BackStoresAnUnfinishedLevelAndLoadsTheLibrary)
 {
     OpenWithProgress(3, 3);
@@ -123,10 +148,9 @@ TEST_F(Ending, BackStoresAnUnfinishedLevelAndLoadsTheLibrary)
     EXPECT_TRUE(game.StepUntil([this] { return Opened(game, "LibraryNew.OnActive"); }));
 }
 
-TEST_F(Ending, ACompletedLevelIsNeverStoredAsUnfinishedAndTheScreenAlwaysOffersAWayOn)
+TEST_F(Ending, ClosingTheCompletedScreenLeavesNextToGoOnWith)
 {
     OpenWithProgress(3, 3);
-    Object& back = *game.Game().GetCanvas()->GetObject().FindChild("Back Button");
     Complete();
     game.StepSeconds(4);
     game.TapButton(NextButton());
@@ -135,24 +159,53 @@ TEST_F(Ending, ACompletedLevelIsNeverStoredAsUnfinishedAndTheScreenAlwaysOffersA
     game.World().PressKey(Key::Escape);
     ASSERT_TRUE(game.StepUntil([this] { return Opened(game, "Completed.OnHidden"); }));
     game.StepSeconds(0.1);
-    EXPECT_TRUE(NextButton().ActiveSelf()) << "closing the completed screen leaves Next to go on with";
-
-    game.TapButton(back);
-    ASSERT_TRUE(game.StepUntil([this] { return Opened(game, "LibraryNew.OnActive"); }));
+    EXPECT_TRUE(NextButton().ActiveSelf()) << "Next is offered again";
+    EXPECT_FALSE(game.Game().m_BackButton->ActiveInHierarchy()) << "and stays the one control";
+    game.TapButton(NextButton());
+    EXPECT_TRUE(game.StepUntil([this] { return std::count(game.Screens().begin(), game.Screens().end(), "Completed.OnShown") == 2; }));
     const UserData stored = Stored(game);
-    EXPECT_FALSE(stored.current_pieces_completed.Contains(3)) << "Back after the completion stores no pieces";
+    EXPECT_FALSE(stored.current_pieces_completed.Contains(3)) << "nothing of the level is stored as unfinished";
     EXPECT_EQ(stored.GetCurrentLevelHint(3), 0) << "the level reopens from its first part";
 }
 
-TEST_F(Ending, BackDuringTheCompletionSequenceKeepsWhatTheCompletionStored)
+TEST_F(Ending, FromTheCompletionOnNextIsTheScreensOnlyControl)
 {
     OpenWithProgress(3, 3);
-    Object& back = *game.Game().GetCanvas()->GetObject().FindChild("Back Button");
+    Object& back = *game.Game().m_BackButton;
+    Object& hint = *game.Game().m_Hint;
+    ASSERT_TRUE(back.ActiveInHierarchy());
+    ASSERT_TRUE(hint.ActiveInHierarchy());
+    const Vec2 backAt = game.PointOf(*back.GetComponent<RectTransform>());
+    const Vec2 hintAt = game.PointOf(*hint.GetComponent<RectTransform>());
     Complete();
+    const std::string stored = game.Runtime().Store().GetString(User::USER_DATA_KEY);
+
+    struct Moment {
+        const char* name;
+        double after;
+    };
+    for (const Moment moment : {Moment{"at the completion", 0}, Moment{"during the sequence", 1.5}, Moment{"with Next offered", 2.5}}) {
+        SCOPED_TRACE(moment.name);
+        game.StepSeconds(moment.after);
+        ASSERT_FALSE(Opened(game, "LibraryNew.OnActive")) << "Back is gone";
+        EXPECT_FALSE(back.ActiveInHierarchy());
+        EXPECT_FALSE(hint.ActiveInHierarchy());
+        EXPECT_FALSE(game.Game().m_ScrollRect->GetObject().ActiveInHierarchy());
+        game.TapButton(back);
+        game.World().Tap(backAt);
+        game.World().Tap(hintAt);
+    }
     game.StepSeconds(1);
-    game.TapButton(back);
-    EXPECT_FALSE(Stored(game).current_pieces_completed.Contains(3));
-    EXPECT_FALSE(Stored(game).current_level_hints.Contains(3));
+    ASSERT_FALSE(Opened(game, "LibraryNew.OnActive")) << "Back is gone";
+    ASSERT_TRUE(NextButton().ActiveSelf());
+    EXPECT_EQ(game.Runtime().Store().GetString(User::USER_DATA_KEY), stored);
+
+    game.TapButton(NextButton());
+    game.World().Tap(hintAt);
+    game.World().Tap(backAt);
+    EXPECT_TRUE(game.StepUntil([this] { return Opened(game, "Completed.OnActive"); }, GameController::NEXT_CAMERA_SECONDS + 0.1))
+        << "nothing stops the camera's zoom that opens the completed screen";
+    EXPECT_FALSE(Opened(game, "LibraryNew.OnActive"));
 }
 
 TEST(MissingLevel, SaysSoOnTheBoardAndBackStillLeads)

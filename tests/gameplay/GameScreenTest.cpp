@@ -17,6 +17,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/tween/TweenManager.h"
 
 using namespace Engine;
 using GameTesting::GameWorld;
@@ -89,6 +90,37 @@ TEST(HintButton, StartsWithOneFreeHintUpToLevelThreeAndShowsAdAfter)
     }
 }
 
+TEST(HintButton, PressedBeforeTheListExistsCostsNothingAndStopsNothing)
+{
+    GameWorld game;
+    User::data().current_normal_level = 3;
+    game.OpenLevel(3, false);
+    game.StepSeconds(1);
+    ASSERT_TRUE(game.Game().m_LstItem.empty()) << "the list is not built yet";
+    const Material& background = game.Board().m_BG->GetMaterial();
+    const float dissolving = background.GetFloat(Material::DISSOLVE_PROPERTY);
+    ASSERT_GT(dissolving, 0);
+    ASSERT_LT(dissolving, 1);
+    Object& button = *game.Game().m_Hint;
+    ASSERT_TRUE(button.ActiveInHierarchy());
+
+    game.TapButton(button);
+    EXPECT_EQ(button.GetComponent<Hint>()->m_Text->GetText(), "1") << "the free hint is kept";
+    const float afterTap = background.GetFloat(Material::DISSOLVE_PROPERTY);
+    game.StepSeconds(0.5);
+    EXPECT_FALSE(HandShown(game));
+    EXPECT_GT(background.GetFloat(Material::DISSOLVE_PROPERTY), afterTap) << "the background goes on dissolving in";
+
+    const int pieces = static_cast<int>(game.Board().m_LstSprites.size());
+    ASSERT_TRUE(game.StepUntil([&game, pieces] { return static_cast<int>(game.Game().rans.size()) == pieces; }));
+    game.StepSeconds(ItemController::GROW_SECONDS);
+    EXPECT_FLOAT_EQ(game.Board().LstHint()[0]->m_Sprite->GetColor().a, 1) << "the part's outline faded in as usual";
+    game.TapButton(button);
+    EXPECT_EQ(button.GetComponent<Hint>()->m_Text->GetText(), "Ad");
+    game.StepSeconds(GameController::HAND_SCROLL_SECONDS + GameWorld::FRAME);
+    EXPECT_TRUE(HandShown(game)) << "the kept hint shows the hand once there is an entry";
+}
+
 /// Level 3 with its list built, the player's current level 3.
 class HandHint : public ::testing::Test {
 protected:
@@ -158,6 +190,27 @@ TEST_F(HandHint, TwoHintsInARowShowTheSameEntryUntilItsPieceIsPlaced)
     EXPECT_NEAR(game.Game().m_HandTutorial->GetTransform().Position().x, next->GetTransform().Position().x, 1e-3);
 }
 
+TEST(HandHintLifetime, LeavingTheScreenEndsTheHandsLoopAndTheGrowingEntriesSilently)
+{
+    GameWorld game;
+    User::data().current_normal_level = 3;
+    game.OpenLevel(3, false);
+    ASSERT_TRUE(game.StepUntil([&game] { return !game.OpenPiecesOfCurrentPart().empty(); }));
+    ASSERT_TRUE(game.Game().OnHint());
+    game.StepSeconds(GameController::HAND_SCROLL_SECONDS + 0.25);
+    ASSERT_TRUE(HandShown(game)) << "the hand's endless loop runs";
+    ASSERT_LT(game.Game().rans.size(), game.Board().m_LstSprites.size()) << "and entries are still being made and grown";
+    const TweenManager& tweens = *game.Runtime().FindService<TweenManager>();
+    ASSERT_GT(tweens.RunningCount(), 1);
+
+    game.TapButton(*game.Game().m_BackButton);
+    ASSERT_TRUE(game.StepUntil([&game] {
+        return std::find(game.Screens().begin(), game.Screens().end(), "LibraryNew.OnShown") != game.Screens().end();
+    }));
+    game.StepSeconds(1);
+    EXPECT_EQ(tweens.RunningCount(), 0) << "every animation of the screen ended with its targets";
+}
+
 TEST(HandHintStops, EveryAnimationButAFlyBackOrASnapWhichEndAtOnce)
 {
     GameWorld game;
@@ -183,12 +236,12 @@ TEST(HandHintStops, EveryAnimationButAFlyBackOrASnapWhichEndAtOnce)
     ItemController& flyingEntry = *game.Entry(flying);
 
     // A snap, and right after it a drop away: both moves are under way when the hint comes.
-    game.Press(game.EntryPoint(placed));
+    game.TakeEntry(placed);
     game.Move(game.PlacePoint(placed, {0.3f, 0}));
     ASSERT_EQ(game.Board().ItemCount(), 1);
     PieceController& piece = *game.Board().Piece();
     game.Release(game.PlacePoint(placed, {0.3f, 0}));
-    game.Press(game.EntryPoint(flying));
+    game.TakeEntry(flying);
     game.Release(game.PlacePoint(flying, {0, 3}));
     ASSERT_TRUE(game.Board().FlyingBack());
     ASSERT_NE(piece.GetTransform().Position().XY(), game.Place(placed)->GetTransform().Position().XY()) << "still snapping";
@@ -211,7 +264,7 @@ TEST(HandHintStops, EveryAnimationButAFlyBackOrASnapWhichEndAtOnce)
     EXPECT_EQ(RectTransform::Of(growing.GetObject()).GetSizeDelta(), growingSize) << "a growing entry stops where it is";
     EXPECT_GT(RectTransform::Of(flyingEntry.GetObject()).GetSizeDelta().x, 0) << "the flown-back entry grows back";
     EXPECT_FLOAT_EQ(piece.m_Renderer->GetMaterial().GetFloat(Material::DISSOLVE_PROPERTY), 1) << "and dissolved in after its shake";
-    game.Press(game.EntryPoint(flying));
+    game.TakeEntry(flying);
     EXPECT_TRUE(game.Board().OnDrag()) << "pieces can be taken again";
 }
 

@@ -310,10 +310,20 @@ void GameWorld::Release(Engine::Vec2 point)
     m_World.Step(FRAME);
 }
 
+Engine::Vec2 GameWorld::TakeEntry(int piece)
+{
+    const Engine::Vec2 pressed = EntryPoint(piece);
+    const Engine::Canvas* canvas = Game().GetCanvas();
+    const float pixelsPerUnit = canvas ? canvas->ScaleFactor() : 1;
+    const Engine::Vec2 lifted = pressed + Engine::Vec2{0, 1.5f * ItemController::TAKE_DISTANCE * pixelsPerUnit};
+    Press(pressed);
+    Move(lifted);
+    return lifted;
+}
+
 void GameWorld::DragEntryTo(int piece, Engine::Vec2 to)
 {
-    const Engine::Vec2 from = EntryPoint(piece);
-    Press(from);
+    const Engine::Vec2 from = TakeEntry(piece);
     constexpr int STEPS = 6;
     for (int i = 1; i <= STEPS; ++i)
         Move(Engine::Lerp(from, to, static_cast<float>(i) / STEPS));
@@ -334,7 +344,10 @@ void GameWorld::CompleteCurrentPart()
         const std::vector<int> open = OpenPiecesOfCurrentPart();
         if (open.empty())
             return;
+        const int placed = Board().ItemCount();
         PlacePiece(open.front());
+        if (Board().ItemCount() == placed)
+            return;
         StepSeconds(0.25);
     }
 }

@@ -115,7 +115,10 @@ public:
     void Press(Engine::Vec2 point);
     void Move(Engine::Vec2 point);
     void Release(Engine::Vec2 point);
-    /// Press on the entry, move in a few frames to `to`, hold there for a frame, release.
+    /// Presses on the entry and moves straight up, far enough to take its
+    /// piece and still over the list (two frames). Returns where the pointer is.
+    Engine::Vec2 TakeEntry(int piece);
+    /// Takes the entry's piece, moves it in a few frames to `to`, holds there for a frame, releases.
     void DragEntryTo(int piece, Engine::Vec2 to);
     /// Drags a piece of the current part onto its place (scrolling to its entry first).
     void PlacePiece(int piece);

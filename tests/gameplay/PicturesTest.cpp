@@ -117,8 +117,7 @@ TEST_F(Pictures, TheGameScreenAtItsMoments)
             piece = open;
         }
     game.ScrollToEntry(piece);
-    const Vec2 overList = game.EntryPoint(piece) + Vec2{24, 16};
-    game.Press(game.EntryPoint(piece));
+    const Vec2 overList = game.TakeEntry(piece) + Vec2{24, 0};
     game.Move(overList);
     game.StepSeconds(0.3);
     const Picture dragged = Shot("dragging-over-the-list");

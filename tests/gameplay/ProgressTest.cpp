@@ -97,16 +97,37 @@ TEST(Resume, ALevelLeftInItsThirdPartComesBackWithItsPiecesInPlace)
     EXPECT_FLOAT_EQ(game.Game().m_Progression->GetValue(), 3.0f / static_cast<float>(third.size()));
 }
 
-TEST(Resume, ADamagedHintValueResumesInTheNearestPartThatExists)
+TEST(Resume, AStoredHintValueOutsideThePartsResumesInTheNearestPartThatExists)
 {
-    GameWorld game;
-    User::data().SetCurrentLevelHint(3, 9);
-    User::Save();
-    Log::Capture log;
-    game.OpenLevel(3);
-    EXPECT_EQ(log.Count(Log::Level::Error, "it resumes in part 2"), 1);
-    EXPECT_EQ(game.Board().HintCount(), 2) << "the last part of level 3 is current";
-    EXPECT_FALSE(game.OpenPiecesOfCurrentPart().empty());
+    struct Case {
+        const char* name;
+        int stored;
+        int hintCount;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"past the last part", 9, 2, "it resumes in part 2"},
+        // A stored 0 reads as part -1, before the first.
+        {"0", 0, 1, "it resumes in part 1"},
+        {"below 0", -5, 1, "it resumes in part 1"},
+        {"1, the first part", 1, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameWorld game;
+        User::data().SetCurrentLevelHint(3, c.stored);
+        User::Save();
+        Log::Capture log;
+        game.OpenLevel(3);
+        if (c.error)
+            EXPECT_EQ(log.Count(Log::Level::Error, c.error), 1);
+        else
+            EXPECT_EQ(log.Count(Log::Level::Error, ""), 0);
+        EXPECT_EQ(game.Board().HintCount(), c.hintCount);
+        EXPECT_FALSE(game.OpenPiecesOfCurrentPart().empty()) << "the part is played as usual";
+        game.PlacePiece(game.OpenPiecesOfCurrentPart().front());
+        EXPECT_EQ(game.Board().ItemCount(), 1);
+    }
 }
 
 TEST(Storage, EveryPlacementIsStoredAndTheLastLeavesTheRecordAsTheCompletionWritesIt)
@@ -119,6 +140,7 @@ TEST(Storage, EveryPlacementIsStoredAndTheLastLeavesTheRecordAsTheCompletionWrit
     while (!game.Board().Completed()) {
         const std::vector<int> open = game.OpenPiecesOfCurrentPart();
         ASSERT_FALSE(open.empty());
+        ASSERT_LT(placements, total) << "a placement did not land";
         game.PlacePiece(open.front());
         ++placements;
         SCOPED_TRACE("after placement " + std::to_string(placements));
@@ -139,21 +161,27 @@ TEST(Storage, EveryPlacementIsStoredAndTheLastLeavesTheRecordAsTheCompletionWrit
     EXPECT_EQ(placements, total);
 }
 
-TEST(Storage, BackBeforeTheSetUpReadTheSavedProgressKeepsIt)
+TEST(Storage, BackOrAPauseBeforeTheSetUpReadTheSavedProgressKeepsIt)
 {
-    GameWorld game;
-    auto placed = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"0", "1"});
-    User::data().SetCurrentLevelHint(4, 3);
-    User::data().SaveCurrentPiecesCompleted(4, placed);
-    User::Save();
-    // A quick fade lets the player press Back before the board's set-up has begun.
-    Orvel::View::Manager::SetSceneFadeInDuration(0.1f);
-    game.OpenLevel(4, false);
-    ASSERT_EQ(game.Board().HintCount(), 0) << "the set-up has not read the saved progress yet";
-    game.TapButton(*game.Game().GetCanvas()->GetObject().FindChild("Back Button"));
-    const UserData stored = Stored(game);
-    EXPECT_EQ(stored.GetCurrentLevelHint(4), 2) << "still the third part";
-    EXPECT_EQ(PiecesOf(stored, 4), *placed);
+    for (const bool back : {true, false}) {
+        SCOPED_TRACE(back ? "Back" : "going to the background");
+        GameWorld game;
+        auto placed = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"0", "1"});
+        User::data().SetCurrentLevelHint(4, 3);
+        User::data().SaveCurrentPiecesCompleted(4, placed);
+        User::Save();
+        // A quick fade lets the player press Back before the board's set-up has begun.
+        Orvel::View::Manager::SetSceneFadeInDuration(0.1f);
+        game.OpenLevel(4, false);
+        ASSERT_EQ(game.Board().HintCount(), 0) << "the set-up has not read the saved progress yet";
+        if (back)
+            game.TapButton(*game.Game().m_BackButton);
+        else
+            game.Runtime().NotifyApplicationPause(true);
+        const UserData stored = Stored(game);
+        EXPECT_EQ(stored.GetCurrentLevelHint(4), 2) << "still the third part";
+        EXPECT_EQ(PiecesOf(stored, 4), *placed);
+    }
 }
 
 TEST(Storage, ThePiecesPlacedWhileTheListIsBuiltAreNotCountedInIt)

@@ -100,9 +100,7 @@ TEST(UnderAnOverlay, TheBoardNeitherSpawnsNorDragsNorHidesTheHand)
         game.Game().OnHint();
         game.StepSeconds(1);
         ASSERT_TRUE(HandShown(game));
-        game.Press(game.EntryPoint(piece));
-        game.Move(game.PlacePoint(piece));
-        game.Release(game.PlacePoint(piece));
+        game.DragEntryTo(piece, game.PlacePoint(piece));
         EXPECT_FALSE(game.Board().OnDrag());
         EXPECT_EQ(game.Board().Piece(), nullptr) << "no piece spawned";
         EXPECT_EQ(game.Board().ItemCount(), 0);

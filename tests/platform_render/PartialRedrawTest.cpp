@@ -40,6 +40,36 @@ std::shared_ptr<Texture> PatternTexture(RenderDevice& device, int width, int hei
     return device.CreateTexture(width, height, pixels, "pattern");
 }
 
+/// A pattern texture whose middle (all but a border of `edge` pixels) is of one
+/// colour, as a sliced panel's is; `odd` puts one pixel of another colour in it.
+std::shared_ptr<Texture> PanelTexture(RenderDevice& device, int size, int edge, std::uint32_t middle, bool odd = false)
+{
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(size) * static_cast<size_t>(size));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const bool inside = x >= edge && y >= edge && x < size - edge && y < size - edge;
+            pixels[static_cast<size_t>(y * size + x)]
+                = inside ? middle : RenderTesting::Rgba(static_cast<std::uint8_t>(x * 29), static_cast<std::uint8_t>(y * 17), 90, static_cast<std::uint8_t>(120 + x * 7));
+        }
+    if (odd)
+        pixels[static_cast<size_t>((size / 2) * size + size / 2)] = RenderTesting::Rgba(20, 200, 240, 255);
+    return device.CreateTexture(size, size, pixels, "panel");
+}
+
+/// A headless SDL device drawing offscreen with the software renderer.
+std::unique_ptr<SdlRenderDevice> OffscreenDevice()
+{
+    RenderTesting::UseHeadlessDrivers();
+    SdlContextOptions options;
+    options.headless = true;
+    options.width = WIDTH;
+    options.height = HEIGHT;
+    std::string error;
+    std::shared_ptr<SdlContext> context = SdlContext::Open(options, error);
+    EXPECT_NE(context, nullptr) << error;
+    return context ? std::make_unique<SdlRenderDevice>(context) : nullptr;
+}
+
 RectTransform& Place(Runtime& runtime, Object& parent, const char* name, Rect place)
 {
     Object& object = runtime.CreateObject(name, &parent);
@@ -56,7 +86,7 @@ RectTransform& Place(Runtime& runtime, Object& parent, const char* name, Rect pl
 /// Drawn offscreen by SDL's software renderer, which keeps its picture, so
 /// frames where little changes are drawn in regions: a stretched background,
 /// overlapping scaled, turned and tinted sprites, and an interface with a
-/// tiled strip, text and a masked scroll view.
+/// sliced panel, a tiled strip, text and a masked scroll view.
 class PartialRedrawTest : public testing::Test {
 protected:
     void SetUp() override
@@ -85,6 +115,12 @@ protected:
         m_Pieces[3]->GetTransform().SetLocalEulerAngles({0, 0, 17});
 
         Canvas& canvas = runtime.CreateObject("Canvas").AddComponent<Canvas>();
+        // A panel whose stretched middle is of one colour, half see-through, over most of the picture.
+        Image& panel = Place(runtime, canvas.GetObject(), "Panel", {15, 120, 320, 410}).GetObject().AddComponent<Image>();
+        panel.SetSprite(Sprite::WholeTexture(PanelTexture(device, 24, 6, RenderTesting::Rgba(240, 220, 160, 110)), "panel", 2));
+        panel.m_Type = Image::Type::Sliced;
+        panel.GetSprite()->border = {6, 6, 6, 6};
+        panel.SetColor({1, 0.9f, 1, 0.8f});
         Image& strip = Place(runtime, canvas.GetObject(), "Strip", {0, 0, WIDTH, 90}).GetObject().AddComponent<Image>();
         strip.SetSprite(pattern(16, 16, 90, 2));
         strip.m_Type = Image::Type::Tiled;
@@ -179,21 +215,10 @@ TEST_F(PartialRedrawTest, WhatGoesAwayLeavesNoTrace)
 
 TEST(ScaledQuadTest, ACutQuadDrawsInsideTheClipWhatItDrawsUncut)
 {
-    RenderTesting::UseHeadlessDrivers();
     // Two pictures: one draws every quad whole, the other draws each of them
     // for the first time under a clip that cuts it.
-    std::shared_ptr<SdlContext> contexts[2];
-    std::unique_ptr<SdlRenderDevice> devices[2];
-    for (int i = 0; i < 2; ++i) {
-        SdlContextOptions options;
-        options.headless = true;
-        options.width = WIDTH;
-        options.height = HEIGHT;
-        std::string error;
-        contexts[i] = SdlContext::Open(options, error);
-        ASSERT_NE(contexts[i], nullptr) << error;
-        devices[i] = std::make_unique<SdlRenderDevice>(contexts[i]);
-    }
+    std::unique_ptr<SdlRenderDevice> devices[2] = {OffscreenDevice(), OffscreenDevice()};
+    ASSERT_TRUE(devices[0] && devices[1]);
     struct Case {
         const char* name;
         Vec2 center;
@@ -233,6 +258,71 @@ TEST(ScaledQuadTest, ACutQuadDrawsInsideTheClipWhatItDrawsUncut)
                 differing += RenderTesting::OffscreenWorld::PixelAt(pictures[0], WIDTH, HEIGHT, x, y)
                     != RenderTesting::OffscreenWorld::PixelAt(pictures[1], WIDTH, HEIGHT, x, y);
         EXPECT_EQ(differing, 0);
+    }
+}
+
+TEST(ScaledQuadTest, ARegionOfOneColourStretchesToThatColourUnderAnyClip)
+{
+    struct Case {
+        const char* name;
+        bool oddPixel;
+    };
+    const Case cases[] = {
+        {"one colour", false},
+        {"one pixel unlike the rest", true},
+    };
+    // The middle of a panel stretched and tinted over a background, whole on
+    // one picture and under a clip that cuts it on the other, and beside it at
+    // its own size, which SDL draws as it is.
+    const std::uint32_t middle = RenderTesting::Rgba(200, 90, 30, 180);
+    const Color tint{1, 0.7f, 1, 0.9f};
+    const Rect clip{60, 250, 90, 100};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> pictures[2];
+        for (int i = 0; i < 2; ++i) {
+            std::unique_ptr<SdlRenderDevice> device = OffscreenDevice();
+            ASSERT_NE(device, nullptr);
+            const std::shared_ptr<Texture> texture = PanelTexture(*device, 16, 4, middle, c.oddPixel);
+            DrawQuad quad;
+            quad.texture = texture.get();
+            quad.source = {4, 4, 8, 8};
+            quad.center = {120.4f, 300.3f};
+            quad.size = {151, 173};
+            quad.color = tint;
+            DrawQuad unscaled = quad;
+            unscaled.center = {300, 100};
+            unscaled.size = {8, 8};
+            device->BeginFrame();
+            device->Clear({0.1f, 0.4f, 0.3f, 1});
+            device->Draw(unscaled);
+            device->SetClip(i == 0 ? std::nullopt : std::optional<Rect>(clip));
+            device->Draw(quad);
+            device->SetClip(std::nullopt);
+            device->EndFrame();
+            pictures[i] = device->ReadPixels();
+            if (i == 1)
+                EXPECT_EQ(device->TextureMemory().scaled > 0, c.oddPixel) << "only a region of more than one colour needs a scaled copy when cut";
+        }
+        const auto at = [&](int picture, int x, int y) { return RenderTesting::OffscreenWorld::PixelAt(pictures[picture], WIDTH, HEIGHT, x, y); };
+        int differing = 0;
+        int unlikeTheFirst = 0;
+        for (int y = static_cast<int>(clip.y); y < static_cast<int>(clip.YMax()); ++y)
+            for (int x = static_cast<int>(clip.x); x < static_cast<int>(clip.XMax()); ++x) {
+                differing += at(0, x, y) != at(1, x, y);
+                unlikeTheFirst += at(0, x, y) != at(0, static_cast<int>(clip.x), static_cast<int>(clip.y));
+            }
+        EXPECT_EQ(differing, 0) << "cut, it draws what it draws whole";
+        if (c.oddPixel) {
+            EXPECT_GT(unlikeTheFirst, 0) << "the odd pixel is stretched with the rest";
+            continue;
+        }
+        EXPECT_EQ(unlikeTheFirst, 0) << "nothing of the edge around the region bleeds in";
+        // Up to the last step of rounding, the colour the texture itself draws in.
+        const std::uint32_t stretched = at(0, 100, 300);
+        const std::uint32_t own = at(0, 300, 100);
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(static_cast<int>((stretched >> shift) & 0xffu), static_cast<int>((own >> shift) & 0xffu), 1) << "channel at bit " << shift;
     }
 }
 

@@ -25,6 +25,19 @@ void WritePicture(const std::filesystem::path& file, int width, int height, std:
     SDL_FreeSurface(surface);
 }
 
+/// Writes a PNG with alpha whose left half is one colour and right half
+/// another (0xAARRGGBB each).
+void WriteHalves(const std::filesystem::path& file, int width, int height, std::uint32_t left, std::uint32_t right)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    const SDL_Rect leftHalf{0, 0, width / 2, height};
+    const SDL_Rect rightHalf{width / 2, 0, width - width / 2, height};
+    SDL_FillRect(surface, &leftHalf, left);
+    SDL_FillRect(surface, &rightHalf, right);
+    IMG_SavePNG(surface, file.string().c_str());
+    SDL_FreeSurface(surface);
+}
+
 /// A picture file drawn over the whole offscreen frame by a sprite.
 class PictureFile : public ::testing::Test {
 protected:
@@ -40,6 +53,11 @@ protected:
         // 64 pixels high, camera size 1: 32 pixels per unit; the sprite, 4 by 6 units, covers the frame.
         m_Renderer = &RenderTesting::AddSprite(m_World.Runtime(), Sprite::WholeTexture(m_Texture, "picture", 2));
     }
+    /// The colour at a point of the frame (a fraction of its size from the lower left).
+    std::uint32_t At(float x, float y) const
+    {
+        return OffscreenWorld::PixelAt(m_World.Device().ReadPixels(), WIDTH, HEIGHT, static_cast<int>(x * WIDTH), static_cast<int>(y * HEIGHT));
+    }
     /// The colour at the middle of the frame after one more frame.
     std::uint32_t Middle()
     {
@@ -47,7 +65,7 @@ protected:
         return OffscreenWorld::PixelAt(m_World.Device().ReadPixels(), WIDTH, HEIGHT, WIDTH / 2, HEIGHT / 2);
     }
 
-    OffscreenWorld m_World{WIDTH, HEIGHT};
+    mutable OffscreenWorld m_World{WIDTH, HEIGHT};
     Testing::TempFolder m_Folder;
     std::filesystem::path m_File = m_Folder.Path() / "picture.png";
     std::shared_ptr<Texture> m_Texture;
@@ -135,6 +153,63 @@ TEST_F(PictureFile, StaysDecodedWhileInThePictureThoughNotDrawnAgain)
         picture.SetLocalScale({1, 1, 1});
         m_World.World().Step();
     }
+}
+
+TEST_F(PictureFile, ReadsTheColoursOfPicturesWithAndWithoutAlpha)
+{
+    // Red and blue apart, so that channels read in the wrong order show.
+    struct Case {
+        const char* name;
+        bool alpha;
+    };
+    for (const Case& test : {Case{"RGB", false}, Case{"RGBA", true}}) {
+        SCOPED_TRACE(test.name);
+        if (test.alpha)
+            WriteHalves(m_File, 8, 12, 0xffff8000u, 0xff0040ffu);
+        else
+            WritePicture(m_File, 8, 12, 0xff8000u);
+        m_Renderer->SetSprite(Sprite::WholeTexture(m_World.Device().LoadTexture(m_File), "picture", 2));
+        m_World.World().Step();
+        EXPECT_EQ(At(0.25f, 0.5f), 0xff8000u);
+        if (test.alpha)
+            EXPECT_EQ(At(0.75f, 0.5f), 0x0040ffu);
+    }
+}
+
+TEST_F(PictureFile, LetsItsDecodedPictureGoWhileOnlyItsScaledCopyIsShown)
+{
+    // Drawn at 32 by 48 pixels in two frames: the second draws it from a copy scaled once.
+    Compositor& compositor = m_World.Runtime().Service<Compositor>();
+    WriteHalves(m_File, 8, 12, 0xffff0000u, 0xff0000ffu);
+    m_Texture = m_World.Device().LoadTexture(m_File);
+    m_Renderer->SetSprite(Sprite::WholeTexture(m_Texture, "picture", 2));
+    m_Renderer->GetTransform().SetLocalScale({0.25f, 0.25f, 1});
+    m_World.World().Step();
+    compositor.Invalidate();
+    m_World.World().Step();
+    ASSERT_GT(m_World.Device().TextureMemory().scaled, 0) << "drawn from a scaled copy";
+    const std::int64_t decoded = m_World.Device().TextureMemory().pictures;
+
+    m_World.World().StepFrames(160);
+    EXPECT_EQ(m_World.Device().TextureMemory().pictures, decoded - 4 * 8 * 12) << "only its copy shown, the decoded picture went";
+    // The file changes: whatever is drawn from now on shows whether it was decoded again.
+    WriteHalves(m_File, 8, 12, 0xff00ff00u, 0xff00ff00u);
+    compositor.Invalidate();
+    m_World.World().Step();
+    EXPECT_EQ(At(0.25f, 0.5f), 0xff0000u) << "drawn again whole from the copy, without decoding";
+    EXPECT_EQ(At(0.75f, 0.5f), 0x0000ffu);
+
+    const std::int64_t oneCopy = m_World.Device().TextureMemory().scaled;
+    m_Renderer->GetTransform().SetLocalScale({0.3f, 0.3f, 1});
+    m_World.World().Step();
+    compositor.Invalidate();
+    m_World.World().Step();
+    EXPECT_EQ(At(0.25f, 0.5f), 0x00ff00u) << "at another size it is decoded again";
+    const std::int64_t twoCopies = m_World.Device().TextureMemory().scaled;
+    EXPECT_GT(twoCopies, oneCopy);
+    m_World.World().StepFrames(160);
+    EXPECT_EQ(m_World.Device().TextureMemory().scaled, twoCopies - oneCopy) << "the copy at the size no longer shown went";
+    EXPECT_EQ(At(0.25f, 0.5f), 0x00ff00u);
 }
 
 TEST_F(PictureFile, DissolvesFromItsFileAndIsWholeAgainAfter)

@@ -35,6 +35,7 @@
 #include "platform/ui/UiSystem.h"
 #include "screens/LibraryController.h"
 #include "screens/LibraryItem.h"
+#include "support/SceneQueries.h"
 #include "support/TestWorld.h"
 
 namespace Testing {
@@ -114,14 +115,7 @@ public:
     }
 
     /// The first active object of that name in any scene, depth first, or nullptr.
-    Engine::Object* Find(const std::string& name) const
-    {
-        for (Engine::Scene* scene : runtime.Scenes().SearchedScenes())
-            for (Engine::Object* root : scene->RootObjects())
-                if (Engine::Object* found = FindBelow(*root, name))
-                    return found;
-        return nullptr;
-    }
+    Engine::Object* Find(const std::string& name) const { return FindActiveObject(runtime, name); }
     /// The first T in any scene, inactive objects included.
     template <class T>
     T* FindComponent() const
@@ -130,14 +124,7 @@ public:
     }
 
     /// Where the centre of an interface object's rectangle is on the screen.
-    static Engine::Vec2 ScreenCentre(const Engine::Object& object)
-    {
-        const auto corners = object.GetComponent<Engine::RectTransform>()->GetWorldCorners();
-        const Engine::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
-        const Engine::Canvas* canvas = Engine::Canvas::RootOf(object);
-        const Engine::Camera* camera = canvas ? canvas->EventCamera() : nullptr;
-        return camera ? camera->WorldToScreenPoint(centre).XY() : centre.XY();
-    }
+    static Engine::Vec2 ScreenCentre(const Engine::Object& object) { return Testing::ScreenCentre(object); }
     /// Presses and releases the pointer on the centre of an interface object (two frames).
     void TapOn(const Engine::Object& target)
     {
@@ -179,20 +166,6 @@ public:
         return live;
     }
 
-private:
-    static Engine::Object* FindBelow(Engine::Object& node, const std::string& name)
-    {
-        if (!node.ActiveInHierarchy())
-            return nullptr;
-        if (node.Name() == name)
-            return &node;
-        for (int i = 0; i < node.ChildCount(); ++i)
-            if (Engine::Object* found = FindBelow(*node.Child(i), name))
-                return found;
-        return nullptr;
-    }
-
-public:
     // Declared first: the runtime reads it until it is gone.
     Engine::ManualWallClock wallClock;
     TestWorld world;

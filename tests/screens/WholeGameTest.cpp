@@ -16,8 +16,11 @@
 #include "gameplay/PieceNumber.h"
 #include "platform/engine/Camera.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/Graphic.h"
 
 using namespace Testing;
 using Orvel::View::Manager;
@@ -91,9 +94,12 @@ public:
     void Place(int piece)
     {
         ScrollTo(piece);
-        const Engine::Vec2 from = EntryPoint(piece);
+        const Engine::Vec2 pressed = EntryPoint(piece);
         const Engine::Vec2 to = PlacePoint(piece);
-        Press(from);
+        // Up out of the list first: a move that starts sideways swipes the list before the piece comes out.
+        const Engine::Vec2 from = pressed + Engine::Vec2{0, 2 * ItemController::TAKE_DISTANCE * Screen().GetCanvas()->ScaleFactor()};
+        Press(pressed);
+        Move(from);
         for (int i = 1; i <= 6; ++i)
             Move(Engine::Lerp(from, to, static_cast<float>(i) / 6));
         Move(to);
@@ -173,6 +179,15 @@ TEST(WholeGame, IsPlayedFromTheStartUpToTheNextPictureWithThePointerOnly)
     ASSERT_NE(completed, nullptr);
     ASSERT_TRUE(game.StepUntil([&] { return completed->m_ClaimScore->GetColor().a >= 1; }));
     const int reward = completed->m_Score;
+    Engine::UiSystem& ui = Engine::UiSystem::Of(game.runtime);
+    ui.UpdateLayout();
+    for (const Engine::Object* control : {player.Screen().m_BackButton.Get(), player.Screen().m_Hint.Get()}) {
+        SCOPED_TRACE(control->Name());
+        EXPECT_FALSE(control->ActiveInHierarchy()) << "hidden since the completion";
+        const Engine::Graphic* hit = ui.Raycast(GameWorld::ScreenCentre(*control)).graphic.Get();
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->GetObject().GetScene(), completed->GetObject().GetScene()) << "the completed screen takes the press";
+    }
     const Engine::Image* picture = game.Find(Content::COMPLETED_PICTURE_NAME)->GetComponent<Engine::Image>();
     EXPECT_EQ(picture->GetSprite(), SpriteRef(Content::FinishedPicturePath(1)).Load(game.runtime)) << "the picture just finished";
     ASSERT_TRUE(game.TapOn(Content::COMPLETED_CLAIM_NAME));

@@ -103,14 +103,14 @@ TEST(AppOpenAdvertAge, AnAdvertOfFourHoursOrMoreIsReplacedInsteadOfShown)
     }
 }
 
-TEST_F(AppOpenAdvert, AFailedLoadIsLoggedAndNotRetried)
+TEST_F(AppOpenAdvert, AFailedLoadIsLoggedWithItsReasonAndShowsNothing)
 {
     Engine::Log::Capture log;
     manager.LoadAd();
     ASSERT_TRUE(world.appOpen.FailLoad("No fill."));
     EXPECT_EQ(log.Count(Engine::Log::Level::Info, "Failed to load the ad. (reason: No fill.)"), 1);
     manager.ShowAdIfAvailable();
-    EXPECT_EQ(world.appOpen.LoadCount(), 1);
+    EXPECT_EQ(world.appOpen.LoadCount(), 1) << "showing starts no load";
 }
 
 TEST(AppOpenAdvertFailures, AFailureToPresentDropsTheAdvertAndTheNextOneCanShow)

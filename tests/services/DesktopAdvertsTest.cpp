@@ -203,6 +203,7 @@ TEST_F(TestAdverts, TheBannerIsAWhiteStripAtTheBottom)
 
 TEST_F(TestAdverts, TheDebugGestureOpensThePanelWhichTheBackKeyCloses)
 {
+    MaxManager::SetDebugGestureEnabled(true);
     StartIn(Ads::TestAdMode::Test);
     const Engine::Vec2 point{360, 300};
     world.world.Tap(point);

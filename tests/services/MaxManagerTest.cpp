@@ -8,6 +8,7 @@
 #include "data/Const.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Label.h"
+#include "services/AppOpenAdManager.h"
 
 using namespace Testing;
 using Orvel::View::Manager;
@@ -164,20 +165,31 @@ TEST_F(AdManager, AFailedDisplayCallsThePendingCallbackAndReloadsAtOnce)
     EXPECT_EQ(closed, 1) << "called once";
 }
 
-TEST(AdManagerRetries, FailedLoadsAreRetriedAfter2To64SecondsByName)
+TEST(AdManagerRetries, FailedLoadsOfEveryFormatAreRetriedAfter2To64Seconds)
 {
-    using Fire = void (Ads::ScriptedMediationSdk::*)(const Ads::ErrorInfo&);
-    using Succeed = void (Ads::ScriptedMediationSdk::*)();
     struct Case {
         const char* name;
-        Fire fail;
-        Succeed succeed;
-        const char* load;
+        /// Fails the load in flight.
+        std::function<void(ServicesWorld&)> fail;
+        /// Completes a load and has the next one under way.
+        std::function<void(ServicesWorld&)> succeed;
+        /// Loads asked for so far.
+        std::function<int(ServicesWorld&)> loads;
     };
     const Case cases[] = {
-        {"interstitial", &Ads::ScriptedMediationSdk::FireInterstitialLoadFailed, &Ads::ScriptedMediationSdk::FireInterstitialLoaded,
-         "LoadInterstitial"},
-        {"rewarded", &Ads::ScriptedMediationSdk::FireRewardedLoadFailed, &Ads::ScriptedMediationSdk::FireRewardedLoaded, "LoadRewardedAd"},
+        {"interstitial", [](ServicesWorld& w) { w.ads.FireInterstitialLoadFailed({204, "No fill"}); },
+         [](ServicesWorld& w) { w.ads.FireInterstitialLoaded(); }, [](ServicesWorld& w) { return w.ads.CountCalls("LoadInterstitial"); }},
+        {"rewarded", [](ServicesWorld& w) { w.ads.FireRewardedLoadFailed({204, "No fill"}); },
+         [](ServicesWorld& w) { w.ads.FireRewardedLoaded(); }, [](ServicesWorld& w) { return w.ads.CountCalls("LoadRewardedAd"); }},
+        {"app-open (offline at the start)", [](ServicesWorld& w) { ASSERT_TRUE(w.appOpen.FailLoad("No internet connection.")); },
+         [](ServicesWorld& w) {
+             std::shared_ptr<Ads::ScriptedAppOpenAd> ad = w.appOpen.CompleteLoad();
+             ASSERT_TRUE(ad);
+             AppOpenAdManager::Instance().ShowAdIfAvailable();
+             ad->FirePresented();
+             ad->FireDismissed();
+         },
+         [](ServicesWorld& w) { return w.appOpen.LoadCount(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,17 +197,17 @@ TEST(AdManagerRetries, FailedLoadsAreRetriedAfter2To64SecondsByName)
         world.CreateMaxManager();
         world.ads.FireInitialized();
         auto retryAfter = [&](double delay) {
-            world.ads.ClearCalls();
-            (world.ads.*c.fail)({204, "No fill"});
+            c.fail(world);
+            const int loads = c.loads(world);
             const double failedAt = world.runtime.GetTime().UnscaledTime();
             world.StepUntil(failedAt + delay - ServicesWorld::STEP);
-            EXPECT_EQ(world.ads.CountCalls(c.load), 0) << "not before " << delay << " s";
+            EXPECT_EQ(c.loads(world), loads) << "not before " << delay << " s";
             world.Step();
-            EXPECT_EQ(world.ads.CountCalls(c.load), 1) << "after " << delay << " s";
+            EXPECT_EQ(c.loads(world), loads + 1) << "after " << delay << " s";
         };
         for (double delay : {2, 4, 8, 16, 32, 64, 64})
             retryAfter(delay);
-        (world.ads.*c.succeed)();
+        c.succeed(world);
         retryAfter(2);
     }
 }
@@ -272,7 +284,10 @@ TEST_F(AdManager, NoRewardedAdvertReadyOpensTheNotReadyPopupAndKeepsTheEarlierRe
     world.ads.SetRewardedReady(true);
     int first = 0;
     int dropped = 0;
+    // Shown, then closed before its reward: its request stays pending.
     ASSERT_TRUE(MaxManager::ShowRewardAds([&first](bool) { ++first; }));
+    world.ads.FireRewardedDisplayed();
+    world.ads.FireRewardedHidden();
     EXPECT_FALSE(MaxManager::ShowRewardAds([&dropped](bool) { ++dropped; }));
     ASSERT_TRUE(world.WaitForPopup());
     EXPECT_EQ(world.Popup()->m_Text->GetText(), MaxManager::REWARD_NOT_READY_TEXT);
@@ -280,10 +295,47 @@ TEST_F(AdManager, NoRewardedAdvertReadyOpensTheNotReadyPopupAndKeepsTheEarlierRe
     EXPECT_TRUE(world.Find(Content::POPUP_OK_BUTTON_NAME));
     EXPECT_FALSE(world.Find(Content::POPUP_YES_BUTTON_NAME));
 
+    // The next advert's reward completes the earlier request, which its close had left waiting.
     world.ads.FireRewardedReceivedReward();
-    world.ads.FireRewardedHidden();
     EXPECT_EQ(first, 1) << "the request shown before stays pending and completes";
     EXPECT_EQ(dropped, 0);
+}
+
+TEST_F(AdManager, ASecondRewardedRequestWhileTheAdvertOpensIsRefusedAndTheFirstStillPays)
+{
+    world.OpenMainScreen();
+    Start();
+    world.ads.SetRewardedReady(true);
+    struct Case {
+        const char* name;
+        bool displayedFirst;
+    };
+    for (const Case c : {Case{"before the advert is displayed", false}, Case{"while it is on screen", true}}) {
+        SCOPED_TRACE(c.name);
+        world.ads.SetRewardedReady(true);
+        world.ads.ClearCalls();
+        int first = 0;
+        int second = 0;
+        ASSERT_TRUE(MaxManager::ShowRewardAds([&first](bool) { ++first; }));
+        if (c.displayedFirst)
+            world.ads.FireRewardedDisplayed();
+        world.ads.SetRewardedReady(true);
+        EXPECT_FALSE(MaxManager::ShowRewardAds([&second](bool) { ++second; })) << "the double tap";
+        EXPECT_EQ(world.ads.CountCalls("ShowRewardedAd"), 1) << "no second show to fail";
+        world.Step(4);
+        EXPECT_EQ(world.Popup(), nullptr) << "and no not-ready popup";
+        if (!c.displayedFirst)
+            world.ads.FireRewardedDisplayed();
+        world.ads.FireRewardedReceivedReward();
+        world.ads.FireRewardedHidden();
+        EXPECT_EQ(first, 1) << "the watched advert pays";
+        EXPECT_EQ(second, 0);
+    }
+    world.ads.SetRewardedReady(true);
+    EXPECT_TRUE(MaxManager::ShowRewardAds({})) << "once it has closed, the next request shows";
+    world.ads.FireRewardedDisplayFailed();
+    world.ads.SetRewardedReady(true);
+    EXPECT_TRUE(MaxManager::ShowRewardAds({})) << "and once one has failed to display";
 }
 
 TEST(AdManagerResume, TheAppOpenAdvertWaitsMoreThan22SecondsAfterAnInterstitial)
@@ -386,10 +438,12 @@ TEST_F(AdManager, ASecondManagerRemovesItselfAndTheFirstKeepsItsState)
 TEST(AdManagerGesture, ThreeQuickPressesWithTheLastHeldFor3SecondsOpenTheDebugger)
 {
     // One frame (0.25 s) per letter: d presses, u releases, . leaves the pointer as it is.
+    enum class Gesture { On, Off, ByDefault };
     struct Case {
         const char* name;
         const char* frames;
         int opened;
+        Gesture gesture = Gesture::On;
     };
     const Case cases[] = {
         {"tap, tap, press and hold 3 s", "dudud...........", 1},
@@ -397,10 +451,14 @@ TEST(AdManagerGesture, ThreeQuickPressesWithTheLastHeldFor3SecondsOpenTheDebugge
         {"a fourth quick press resets the count", "dududud............", 0},
         {"a press after a gap over 0.5 s starts a new count", "du..dudud...........", 1},
         {"presses 0.75 s apart never count up", "du.du.d............", 0},
+        {"a player's build: the gesture does nothing", "dudud...........", 0, Gesture::Off},
+        {"this build's default", "dudud...........", MaxManager::DEBUG_GESTURE_BY_DEFAULT ? 1 : 0, Gesture::ByDefault},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ServicesWorld world;
+        if (c.gesture != Gesture::ByDefault)
+            MaxManager::SetDebugGestureEnabled(c.gesture == Gesture::On);
         world.CreateMaxManager();
         world.StepSeconds(2);
         const Engine::Vec2 point{360, 640};
@@ -417,6 +475,7 @@ TEST(AdManagerGesture, ThreeQuickPressesWithTheLastHeldFor3SecondsOpenTheDebugge
 
 TEST_F(AdManager, TheDebugGestureIsBlindUnderAPopup)
 {
+    MaxManager::SetDebugGestureEnabled(true);
     world.OpenMainScreen();
     Start();
     ASSERT_FALSE(MaxManager::ShowRewardAds({}));

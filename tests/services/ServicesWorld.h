@@ -34,6 +34,7 @@
 #include "platform/ui/UiSystem.h"
 #include "screens/PopupController.h"
 #include "services/MaxManager.h"
+#include "support/SceneQueries.h"
 #include "support/TestWorld.h"
 
 namespace Testing {
@@ -152,23 +153,9 @@ public:
     /// Adds a component that reads the pointer directly, on a root of the active scene.
     PointerProbe& AddPointerProbe() { return runtime.CreateObject("Probe").AddComponent<PointerProbe>(); }
     /// The first active object of that name in any scene, depth first, or nullptr.
-    Engine::Object* Find(const std::string& name) const
-    {
-        for (Engine::Scene* scene : runtime.Scenes().SearchedScenes())
-            for (Engine::Object* root : scene->RootObjects())
-                if (Engine::Object* found = FindBelow(*root, name))
-                    return found;
-        return nullptr;
-    }
+    Engine::Object* Find(const std::string& name) const { return FindActiveObject(runtime, name); }
     /// Where the centre of an interface object's rectangle is on the screen.
-    static Engine::Vec2 ScreenCentre(const Engine::Object& object)
-    {
-        const auto corners = object.GetComponent<Engine::RectTransform>()->GetWorldCorners();
-        const Engine::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
-        const Engine::Canvas* canvas = Engine::Canvas::RootOf(object);
-        const Engine::Camera* camera = canvas ? canvas->EventCamera() : nullptr;
-        return camera ? camera->WorldToScreenPoint(centre).XY() : centre.XY();
-    }
+    static Engine::Vec2 ScreenCentre(const Engine::Object& object) { return Testing::ScreenCentre(object); }
     /// Presses and releases the pointer on the named object (two frames); false when it is not there.
     bool TapOn(const std::string& name)
     {
@@ -181,20 +168,6 @@ public:
         return true;
     }
 
-private:
-    static Engine::Object* FindBelow(Engine::Object& node, const std::string& name)
-    {
-        if (!node.ActiveInHierarchy())
-            return nullptr;
-        if (node.Name() == name)
-            return &node;
-        for (int i = 0; i < node.ChildCount(); ++i)
-            if (Engine::Object* found = FindBelow(*node.Child(i), name))
-                return found;
-        return nullptr;
-    }
-
-public:
     // Declared first: the runtime reads it until it is gone.
     Engine::ManualWallClock wallClock;
     TestWorld world;

@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
@@ -18,6 +22,21 @@ namespace {
 constexpr int AUDIO_FREQUENCY = 44100;
 constexpr int AUDIO_CHANNELS = 2;
 constexpr int AUDIO_CHUNK_BYTES = 1024;
+/// Heap blocks of this size or more are mapped on their own: whole pictures
+/// and their large copies, not the smaller pictures made many times a second.
+constexpr int OWN_MAPPING_BYTES = 1024 * 1024;
+
+/// Pictures' pixels come and go in blocks of up to a few megabytes. glibc
+/// raises its threshold for mapping a block on its own to the largest block
+/// freed so far, so that the next pictures land in the heap, where a freed
+/// one stays part of the process; a fixed threshold keeps mapping each large
+/// block on its own, and hands it back to the system when it is freed.
+void MapLargeBlocksOnTheirOwn()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, OWN_MAPPING_BYTES);
+#endif
+}
 
 /// Headless runs never reach for a display or a sound card: SDL is told so
 /// explicitly, keeping "offscreen" or "dummy" when the environment asks for one.
@@ -74,6 +93,7 @@ std::shared_ptr<SdlContext> SdlContext::Open(const SdlContextOptions& options, s
 {
     if (noDisplay)
         *noDisplay = false;
+    MapLargeBlocksOnTheirOwn();
     std::shared_ptr<SdlContext> context(new SdlContext());
     if (options.headless) {
         ChooseHeadlessDrivers();

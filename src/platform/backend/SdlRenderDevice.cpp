@@ -10,35 +10,17 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include "platform/backend/DissolveMask.h"
+#include "platform/backend/ArgbImage.h"
 #include "platform/backend/SdlContext.h"
-#include "platform/backend/TileBlock.h"
+#include "platform/backend/SdlTexture.h"
 #include "platform/engine/Log.h"
 
 namespace Engine {
 
 namespace {
 
-/// Dissolved copies kept per texture: enough for a few renderers that show
-/// one texture at different dissolve values in the same frame, within a
-/// budget of pixels, so that a full-screen picture keeps one copy only.
-constexpr size_t DISSOLVE_VARIANTS = 4;
-constexpr long long DISSOLVE_VARIANT_PIXELS = 512 * 512;
-/// Tile blocks kept per texture: one per tile size shown at once.
-constexpr size_t TILE_BLOCKS = 2;
-/// Edge of a tile block in pixels: a full screen of tiles is a few dozen copies.
-constexpr int TILE_BLOCK_EDGE = 256;
 /// Tiles are drawn at least this large, so a block never needs more than a few thousand of them.
 constexpr int MIN_TILE_PIXELS = 2;
-/// Dissolve values closer than this share a copy.
-constexpr float DISSOLVE_STEPS = 4096;
-/// Scaled copies kept per texture: enough for a sliced image's nine parts at
-/// a few sizes.
-constexpr size_t SCALED_COPIES = 24;
-/// Sizes remembered per texture that were drawn once without a copy.
-constexpr size_t SEEN_SIZES = 8;
-/// Frames after which an unused scaled copy is let go when its texture makes another.
-constexpr std::int64_t SCALED_IDLE_FRAMES = 600;
 /// Copies larger than this many pictures are not made: such a quad is drawn scaled by SDL.
 constexpr long long MAX_SCALED_PICTURES = 4;
 constexpr int MAX_FONT_PIXELS = 1024;
@@ -109,12 +91,6 @@ SDL_Rect SourceRect(const DrawQuad& quad, const Texture& texture)
             static_cast<int>(texture.Height() - std::lround(quad.source.y) - top)};
 }
 
-/// The key of a dissolve value's copies, -1 for the whole texture.
-int DissolveKey(float dissolve)
-{
-    return dissolve >= 1 ? -1 : static_cast<int>(std::lround(dissolve * DISSOLVE_STEPS));
-}
-
 /// Copies a surface's pixels into ARGB8888, rows from the top; empty on failure.
 std::vector<std::uint32_t> ArgbPixelsOf(SDL_Surface* source)
 {
@@ -133,334 +109,6 @@ std::vector<std::uint32_t> ArgbPixelsOf(SDL_Surface* source)
 }
 
 } // namespace
-
-/// A texture of this device: the SDL texture, a CPU copy of its pixels for the
-/// dissolve and for tiling, and the dissolved, scaled and tiled copies made so
-/// far. A texture read from a file is decoded when it is first drawn and keeps
-/// no copy of its pixels: it reads the file again when a dissolve or a tiling
-/// needs them, and lets them go, with its dissolved copies, once it is drawn
-/// whole again. The device lets the decoded picture itself go, with all its
-/// copies, when it has been out of the picture shown for a while
-/// (ReleaseIfUnshownSince), to decode it again should it be shown again.
-class SdlRenderDevice::SdlTexture final : public Texture {
-public:
-    SdlTexture(std::shared_ptr<SdlContext> context, SDL_Texture* texture, int width, int height, std::string name, std::vector<std::uint32_t> argb,
-               std::filesystem::path file)
-        : Texture(width, height, std::move(name))
-        , m_Context(std::move(context))
-        , m_Texture(texture)
-        , m_Pixels(file.empty() ? std::move(argb) : std::vector<std::uint32_t>())
-        , m_File(std::move(file))
-    {
-    }
-    ~SdlTexture() override
-    {
-        DestroyScaled();
-        DestroyVariants();
-        for (const Tiled& tiled : m_Tiled)
-            SDL_DestroyTexture(tiled.texture);
-        if (m_Texture)
-            SDL_DestroyTexture(m_Texture);
-    }
-    SdlTexture(const SdlTexture&) = delete;
-    SdlTexture& operator=(const SdlTexture&) = delete;
-
-    /// The SDL texture, decoded from the file first if need be; nullptr when that fails.
-    SDL_Texture* Handle(std::int64_t frame = 0) const
-    {
-        m_LastDrawn = frame;
-        if (!m_Texture && !m_File.empty() && !m_DecodeFailed)
-            Decode();
-        return m_Texture;
-    }
-    /// In the picture of this frame, drawn or left as an earlier frame drew it.
-    void MarkShown(std::int64_t frame) const { m_LastDrawn = frame; }
-    /// Read from a file, decoded now, and not shown since `frame`: frees the
-    /// decoded picture and everything made from it.
-    void ReleaseIfUnshownSince(std::int64_t frame) const
-    {
-        if (m_File.empty() || !m_Texture || m_LastDrawn >= frame)
-            return;
-        DestroyScaled();
-        DestroyVariants();
-        for (const Tiled& tiled : m_Tiled)
-            SDL_DestroyTexture(tiled.texture);
-        m_Tiled.clear();
-        SDL_DestroyTexture(m_Texture);
-        m_Texture = nullptr;
-        ReleaseFilePixels();
-    }
-
-    /// The texture dissolved to the value (0 < dissolve < 1), remade only when
-    /// no kept copy shows that value.
-    SDL_Texture* Dissolved(float dissolve, std::int64_t frame) const
-    {
-        m_LastDrawn = frame;
-        const int key = static_cast<int>(std::lround(dissolve * DISSOLVE_STEPS));
-        for (Variant& variant : m_Variants)
-            if (variant.key == key) {
-                variant.lastUsed = frame;
-                return variant.texture;
-            }
-        if (m_Noise.empty())
-            m_Noise = MakeDissolveNoise(Width(), Height());
-        Variant* slot = nullptr;
-        const long long area = static_cast<long long>(Width()) * Height();
-        const size_t allowed = std::clamp<size_t>(static_cast<size_t>(DISSOLVE_VARIANT_PIXELS / std::max(1LL, area)), 1, DISSOLVE_VARIANTS);
-        if (m_Variants.size() < allowed) {
-            SDL_Texture* texture = SDL_CreateTexture(m_Context->Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Width(), Height());
-            if (!texture)
-                return m_Texture;
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-            slot = &m_Variants.emplace_back(Variant{key, texture, frame});
-        } else {
-            slot = &*std::min_element(m_Variants.begin(), m_Variants.end(), [](const Variant& a, const Variant& b) { return a.lastUsed < b.lastUsed; });
-            // Scaled copies of a dissolve value go with its copy, so a large
-            // picture that dissolves keeps no more of them than of its copies.
-            DestroyScaledOf(slot->key);
-            slot->key = key;
-            slot->lastUsed = frame;
-        }
-        const std::vector<std::uint32_t>& source = Pixels();
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (!source.empty() && SDL_LockTexture(slot->texture, nullptr, &pixels, &pitch) == 0) {
-            ApplyDissolve(source, m_Noise, Width(), Height(), DissolveCoverage(dissolve), static_cast<std::uint32_t*>(pixels), pitch / 4);
-            SDL_UnlockTexture(slot->texture);
-        }
-        return slot->texture;
-    }
-
-    /// The texture as it is, for a quad drawn whole: what a finished dissolve
-    /// kept is let go (it is made again should the texture dissolve again).
-    SDL_Texture* Whole(std::int64_t frame) const
-    {
-        if (!m_Variants.empty()) {
-            DestroyVariants();
-            ReleaseFilePixels();
-        }
-        return Handle(frame);
-    }
-
-    /// A region of `from` (this texture, or its copy dissolved to the value
-    /// that `key` names, -1 for none) scaled to a size, kept while used;
-    /// nullptr when there is none to draw with. The copy is drawn by the
-    /// renderer itself, which scales a linear texture the same way when it
-    /// draws it scaled and uncut, so drawing the copy unscaled gives the same
-    /// pixels, and stays exact when a clip cuts it (a scaled blit under a clip
-    /// samples its source up to a pixel off). A cut quad always gets its copy;
-    /// an uncut one only at a size it was drawn at in an earlier frame too, so
-    /// that a quad changing size every frame (a piece growing) makes none.
-    SDL_Texture* Scaled(SDL_Texture* from, const SDL_Rect& source, int width, int height, int key, std::int64_t frame, bool cut) const
-    {
-        const auto sameSize = [&](const auto& entry) {
-            return entry.key == key && entry.width == width && entry.height == height && entry.source.x == source.x
-                && entry.source.y == source.y && entry.source.w == source.w && entry.source.h == source.h;
-        };
-        for (ScaledCopy& copy : m_Scaled)
-            if (sameSize(copy)) {
-                copy.lastUsed = frame;
-                return copy.texture;
-            }
-        if (!cut) {
-            auto seen = std::find_if(m_Seen.begin(), m_Seen.end(), sameSize);
-            if (seen == m_Seen.end() || seen->lastUsed == frame) {
-                if (seen == m_Seen.end()) {
-                    if (m_Seen.size() >= SEEN_SIZES)
-                        m_Seen.erase(std::min_element(m_Seen.begin(), m_Seen.end(), [](const SeenSize& a, const SeenSize& b) { return a.lastUsed < b.lastUsed; }));
-                    m_Seen.push_back({source, width, height, key, frame});
-                }
-                return nullptr;
-            }
-            m_Seen.erase(seen);
-        }
-        std::erase_if(m_Scaled, [frame](const ScaledCopy& copy) {
-            const bool idle = frame - copy.lastUsed > SCALED_IDLE_FRAMES;
-            if (idle)
-                SDL_DestroyTexture(copy.texture);
-            return idle;
-        });
-        if (m_Scaled.size() >= SCALED_COPIES) {
-            auto oldest = std::min_element(m_Scaled.begin(), m_Scaled.end(), [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUsed < b.lastUsed; });
-            SDL_DestroyTexture(oldest->texture);
-            m_Scaled.erase(oldest);
-        }
-        SDL_Renderer* renderer = m_Context->Renderer();
-        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-        if (!texture)
-            return nullptr;
-        // Copied as it is: no blending, no tint. Going back to the picture
-        // puts its viewport and clip back as they were.
-        SDL_Texture* target = SDL_GetRenderTarget(renderer);
-        SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(from, 255, 255, 255);
-        SDL_SetTextureAlphaMod(from, 255);
-        const bool drawn = SDL_SetRenderTarget(renderer, texture) == 0 && SDL_RenderCopy(renderer, from, &source, nullptr) == 0;
-        SDL_SetRenderTarget(renderer, target);
-        SDL_SetTextureBlendMode(from, SDL_BLENDMODE_BLEND);
-        if (!drawn) {
-            SDL_DestroyTexture(texture);
-            return nullptr;
-        }
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        m_Scaled.push_back({source, width, height, key, texture, frame});
-        return texture;
-    }
-
-    /// Keeps the copy of that region and size, if there is one, as if it had just been drawn.
-    void KeepScaled(const SDL_Rect& source, int width, int height, int key, std::int64_t frame) const
-    {
-        for (ScaledCopy& copy : m_Scaled)
-            if (copy.key == key && copy.width == width && copy.height == height && copy.source.x == source.x && copy.source.y == source.y
-                && copy.source.w == source.w && copy.source.h == source.h)
-                copy.lastUsed = frame;
-    }
-
-    /// A region of this texture tiled at a size on screen, made once.
-    struct Tiled {
-        PixelRect source;
-        int tileWidth = 0;
-        int tileHeight = 0;
-        SDL_Texture* texture = nullptr;
-        int width = 0;
-        int height = 0;
-        std::int64_t lastUsed = 0;
-    };
-
-    /// The block of the region (texture pixels, rows from the top) tiled at
-    /// the given tile size, made on first use; nullptr when it cannot be made.
-    const Tiled* TiledBlock(const PixelRect& source, int tileWidth, int tileHeight, std::int64_t frame) const
-    {
-        m_LastDrawn = frame;
-        for (Tiled& tiled : m_Tiled)
-            if (tiled.source == source && tiled.tileWidth == tileWidth && tiled.tileHeight == tileHeight) {
-                tiled.lastUsed = frame;
-                return &tiled;
-            }
-        const TileBlock block = MakeTileBlock(Pixels(), Width(), Height(), source, tileWidth, tileHeight, TILE_BLOCK_EDGE);
-        ReleaseFilePixels();
-        if (block.argb.empty())
-            return nullptr;
-        SDL_Texture* texture = SDL_CreateTexture(m_Context->Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, block.width, block.height);
-        if (!texture)
-            return nullptr;
-        SDL_UpdateTexture(texture, nullptr, block.argb.data(), block.width * 4);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        Tiled made{source, tileWidth, tileHeight, texture, block.width, block.height, frame};
-        if (m_Tiled.size() < TILE_BLOCKS)
-            return &m_Tiled.emplace_back(made);
-        Tiled& oldest = *std::min_element(m_Tiled.begin(), m_Tiled.end(), [](const Tiled& a, const Tiled& b) { return a.lastUsed < b.lastUsed; });
-        SDL_DestroyTexture(oldest.texture);
-        oldest = made;
-        return &oldest;
-    }
-
-private:
-    struct Variant {
-        int key;
-        SDL_Texture* texture;
-        std::int64_t lastUsed;
-    };
-    /// A size a region was drawn at without a copy, and when.
-    struct SeenSize {
-        SDL_Rect source;
-        int width;
-        int height;
-        int key;
-        std::int64_t lastUsed;
-    };
-    struct ScaledCopy {
-        SDL_Rect source;
-        int width;
-        int height;
-        /// The dissolve key, or -1 for the whole texture.
-        int key;
-        SDL_Texture* texture;
-        std::int64_t lastUsed;
-    };
-
-    /// The pixels (ARGB8888, rows from the top), read from the file again
-    /// when the texture came from one; empty when that fails.
-    const std::vector<std::uint32_t>& Pixels() const
-    {
-        if (m_Pixels.empty() && !m_File.empty()) {
-            if (SDL_Surface* image = IMG_Load(m_File.string().c_str())) {
-                if (image->w == Width() && image->h == Height())
-                    m_Pixels = ArgbPixelsOf(image);
-                SDL_FreeSurface(image);
-            }
-            if (m_Pixels.empty())
-                Log::ErrorFormat("cannot read the image {} again to dissolve or tile it", m_File.string());
-        }
-        return m_Pixels;
-    }
-    void ReleaseFilePixels() const
-    {
-        if (!m_File.empty()) {
-            m_Pixels.clear();
-            m_Pixels.shrink_to_fit();
-        }
-    }
-    void DestroyVariants() const
-    {
-        for (const Variant& variant : m_Variants) {
-            DestroyScaledOf(variant.key);
-            SDL_DestroyTexture(variant.texture);
-        }
-        m_Variants.clear();
-        m_Noise.clear();
-        m_Noise.shrink_to_fit();
-    }
-    /// Frees the scaled copies of a dissolve key (-1: of the whole texture).
-    void DestroyScaledOf(int key) const
-    {
-        std::erase_if(m_Scaled, [key](const ScaledCopy& copy) {
-            if (copy.key == key)
-                SDL_DestroyTexture(copy.texture);
-            return copy.key == key;
-        });
-        std::erase_if(m_Seen, [key](const SeenSize& seen) { return seen.key == key; });
-    }
-    void DestroyScaled() const
-    {
-        for (const ScaledCopy& copy : m_Scaled)
-            SDL_DestroyTexture(copy.texture);
-        m_Scaled.clear();
-        m_Seen.clear();
-    }
-    /// Makes the SDL texture from the file; a file that fails is reported once and then left alone.
-    void Decode() const
-    {
-        const std::vector<std::uint32_t>& pixels = Pixels();
-        if (!pixels.empty())
-            m_Texture = SDL_CreateTexture(m_Context->Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, Width(), Height());
-        if (m_Texture) {
-            SDL_UpdateTexture(m_Texture, nullptr, pixels.data(), Width() * 4);
-            SDL_SetTextureBlendMode(m_Texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(m_Texture, SDL_ScaleModeLinear);
-        } else {
-            m_DecodeFailed = true;
-            if (!pixels.empty())
-                Log::ErrorFormat("cannot make the texture {} ({} x {}): {}", Name(), Width(), Height(), SDL_GetError());
-        }
-        ReleaseFilePixels();
-    }
-
-    std::shared_ptr<SdlContext> m_Context;
-    /// Made at once for pixels given and text, at the first draw for a file.
-    mutable SDL_Texture* m_Texture;
-    mutable std::vector<std::uint32_t> m_Pixels;
-    /// The file the texture was read from; empty for pixels given or text.
-    std::filesystem::path m_File;
-    mutable std::int64_t m_LastDrawn = 0;
-    mutable bool m_DecodeFailed = false;
-    mutable std::vector<std::uint8_t> m_Noise;
-    mutable std::vector<Variant> m_Variants;
-    mutable std::vector<ScaledCopy> m_Scaled;
-    mutable std::vector<SeenSize> m_Seen;
-    mutable std::vector<Tiled> m_Tiled;
-};
 
 /// Open fonts by pixel size and weight. A weight whose own file cannot be
 /// opened falls back to DejaVu Sans, said once in the log for both weights;
@@ -644,12 +292,17 @@ void SdlRenderDevice::LeftAsDrawn(const DrawQuad& quad)
     if (!texture)
         return;
     texture->MarkShown(m_FrameNumber);
-    if ((quad.tile.x > 0 && quad.tile.y > 0) || quad.rotationDegrees != 0 || quad.size.x < 0 || quad.size.y < 0)
+    // Tiles and dissolves are drawn from their own copies.
+    if ((quad.tile.x > 0 && quad.tile.y > 0) || quad.dissolve < 1)
         return;
-    const SDL_Rect source = SourceRect(quad, *texture);
-    const SDL_Rect snapped = Snapped(TargetOf(quad, m_Frame.height));
-    if (UsesScaledCopy(source, snapped))
-        texture->KeepScaled(source, snapped.w, snapped.h, DissolveKey(quad.dissolve), m_FrameNumber);
+    if (quad.rotationDegrees == 0 && quad.size.x >= 0 && quad.size.y >= 0) {
+        const SDL_Rect source = SourceRect(quad, *texture);
+        const SDL_Rect snapped = Snapped(TargetOf(quad, m_Frame.height));
+        if (UsesScaledCopy(source, snapped)
+            && (texture->IsKnownUniform(source) || texture->KeepScaled(source, snapped.w, snapped.h, SdlTexture::DissolveKey(quad.dissolve), m_FrameNumber)))
+            return;
+    }
+    texture->MarkDirectUse(m_FrameNumber);
 }
 
 SDL_Texture* SdlRenderDevice::WhitePixel()
@@ -658,6 +311,18 @@ SDL_Texture* SdlRenderDevice::WhitePixel()
         m_WhitePixel = MakeTexture(1, 1, {0xffffffffu}, "White");
     auto* texture = static_cast<const SdlTexture*>(m_WhitePixel.get());
     return texture ? texture->Handle(m_FrameNumber) : nullptr;
+}
+
+void SdlRenderDevice::FillUniform(std::uint32_t argb, Color tint, const SDL_Rect& rect)
+{
+    const float alpha = static_cast<float>(argb >> 24) / 255 * tint.a;
+    if (ToByte(alpha) == 0)
+        return;
+    const auto channel = [argb](int shift, float by) { return ToByte(static_cast<float>((argb >> shift) & 0xffu) / 255 * by); };
+    SDL_Renderer* renderer = m_Context->Renderer();
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, channel(16, tint.r), channel(8, tint.g), channel(0, tint.b), ToByte(alpha));
+    SDL_RenderFillRect(renderer, &rect);
 }
 
 void SdlRenderDevice::Draw(const DrawQuad& quad)
@@ -687,18 +352,37 @@ void SdlRenderDevice::Draw(const DrawQuad& quad)
             DrawTiled(quad, *texture, {source.x, source.y, source.w, source.h});
             return;
         }
-        handle = quad.dissolve >= 1 ? texture->Whole(m_FrameNumber) : texture->Dissolved(quad.dissolve, m_FrameNumber);
+        SDL_Texture* dissolved = nullptr;
+        if (quad.dissolve < 1) {
+            dissolved = texture->Dissolved(quad.dissolve, m_FrameNumber);
+            if (!dissolved)
+                return;
+        } else {
+            texture->DropDissolved();
+        }
         const SDL_Rect snapped = Snapped(target);
-        // Nothing of it is drawn (a list's entries beyond its mask), so it needs
-        // no scaled copy; it is still decoded, ready for when it comes into view.
-        if (straight && IsHidden({snapped.x, snapped.y, snapped.w, snapped.h}))
+        const PixelRect box{snapped.x, snapped.y, snapped.w, snapped.h};
+        if (straight && IsHidden(box)) {
+            // Nothing of it is drawn (a list's entries beyond its mask), so it needs
+            // no scaled copy; it is still decoded, ready for when it comes into view.
+            if (!dissolved)
+                texture->Handle(m_FrameNumber);
             return;
-        if (handle && straight && UsesScaledCopy(source, snapped))
-            if (SDL_Texture* copy = texture->Scaled(handle, source, snapped.w, snapped.h, DissolveKey(quad.dissolve), m_FrameNumber,
-                                                    IsCut({snapped.x, snapped.y, snapped.w, snapped.h}))) {
+        }
+        if (straight && UsesScaledCopy(source, snapped)) {
+            if (!dissolved)
+                if (const std::optional<std::uint32_t> argb = texture->UniformColor(source, m_FrameNumber)) {
+                    FillUniform(*argb, quad.color, snapped);
+                    return;
+                }
+            if (SDL_Texture* copy = texture->Scaled(dissolved, source, snapped.w, snapped.h, SdlTexture::DissolveKey(quad.dissolve), m_FrameNumber,
+                                                    IsCut(box))) {
                 handle = copy;
                 source = {0, 0, snapped.w, snapped.h};
             }
+        }
+        if (!handle)
+            handle = dissolved ? dissolved : texture->Handle(m_FrameNumber);
     } else if (straight) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, ToByte(quad.color.r), ToByte(quad.color.g), ToByte(quad.color.b), ToByte(quad.color.a));
@@ -815,10 +499,19 @@ void SdlRenderDevice::ReleaseUnshownTextures()
     // What the last frame drawn put in the picture is still shown, however
     // long ago that was: a partial frame would not draw it again.
     const std::int64_t shownSince = std::min(m_PictureFrame, m_FrameNumber - UNSHOWN_RELEASE_FRAMES);
-    std::erase_if(m_FileTextures, [](const std::weak_ptr<SdlTexture>& texture) { return texture.expired(); });
-    for (const std::weak_ptr<SdlTexture>& weak : m_FileTextures)
+    std::erase_if(m_Textures, [](const std::weak_ptr<SdlTexture>& texture) { return texture.expired(); });
+    for (const std::weak_ptr<SdlTexture>& weak : m_Textures)
         if (std::shared_ptr<SdlTexture> texture = weak.lock())
-            texture->ReleaseIfUnshownSince(shownSince);
+            texture->ReleaseUnused(shownSince, m_FrameNumber - UNSHOWN_RELEASE_FRAMES);
+}
+
+SdlTextureMemory SdlRenderDevice::TextureMemory() const
+{
+    SdlTextureMemory memory;
+    for (const std::weak_ptr<SdlTexture>& weak : m_Textures)
+        if (std::shared_ptr<SdlTexture> texture = weak.lock())
+            memory += texture->Memory();
+    return memory;
 }
 
 std::vector<std::uint32_t> SdlRenderDevice::ReadPixels() const
@@ -873,7 +566,9 @@ std::shared_ptr<Texture> SdlRenderDevice::MakeTexture(int width, int height, std
     SDL_UpdateTexture(texture, nullptr, argbPixels.data(), width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::make_shared<SdlTexture>(m_Context, texture, width, height, std::move(name), std::move(argbPixels), std::move(file));
+    auto made = std::make_shared<SdlTexture>(m_Context, texture, width, height, std::move(name), std::move(argbPixels), std::move(file));
+    m_Textures.push_back(made);
+    return made;
 }
 
 std::shared_ptr<Texture> SdlRenderDevice::LoadTexture(const std::filesystem::path& file)
@@ -881,23 +576,15 @@ std::shared_ptr<Texture> SdlRenderDevice::LoadTexture(const std::filesystem::pat
     if (const std::optional<PixelSize> size = ReadPngSize(file)) {
         auto texture = std::make_shared<SdlTexture>(m_Context, nullptr, size->width, size->height, file.stem().string(),
                                                     std::vector<std::uint32_t>(), file);
-        m_FileTextures.push_back(texture);
+        m_Textures.push_back(texture);
         return texture;
     }
-    SDL_Surface* image = IMG_Load(file.string().c_str());
-    if (!image) {
-        Log::ErrorFormat("cannot read the image {}: {}", file.string(), IMG_GetError());
-        return nullptr;
-    }
-    const int width = image->w;
-    const int height = image->h;
-    std::vector<std::uint32_t> pixels = ArgbPixelsOf(image);
-    SDL_FreeSurface(image);
-    if (pixels.empty()) {
+    const ArgbImage image = ArgbImage::Load(file);
+    if (image.Empty()) {
         Log::ErrorFormat("cannot read the image {}: {}", file.string(), SDL_GetError());
         return nullptr;
     }
-    return MakeTexture(width, height, std::move(pixels), file.stem().string(), file);
+    return MakeTexture(image.Width(), image.Height(), image.Packed(), file.stem().string(), file);
 }
 
 std::shared_ptr<Texture> SdlRenderDevice::CreateTexture(int width, int height, const std::vector<std::uint32_t>& rgbaPixels, std::string name)

@@ -11,8 +11,10 @@
 /// scaled once to that size (kept while it is used) when the clip or the
 /// picture's edge cuts it, which the clip then cuts exactly, and when it keeps
 /// its size from frame to frame, which saves scaling it again; SDL's own
-/// scaling gives an uncut quad the same pixels. So a region redrawn matches
-/// the whole frame pixel for pixel.
+/// scaling gives an uncut quad the same pixels. A region whose pixels are all
+/// of one colour (a sliced panel's middle) is filled in that colour instead,
+/// with no copy. So a region redrawn matches the whole frame pixel for pixel.
+/// Textures and what is made of them are swept every few frames (see SdlTexture.h).
 ///
 /// In a window the game's picture is the 9:16 frame the backend sets
 /// (SetFrame), with bars in the bar colour around it. Offscreen it is the whole surface.
@@ -31,6 +33,25 @@ struct SDL_Texture;
 namespace Engine {
 
 class SdlContext;
+class SdlTexture;
+
+/// Bytes of pixels held for textures, by what they are for.
+struct SdlTextureMemory {
+    /// The SDL textures themselves: decoded pictures, pixels given, text.
+    std::int64_t pictures = 0;
+    /// CPU copies of pixels: those given and text, and a file's pixels read again for a dissolve or a tiling.
+    std::int64_t cpuPixels = 0;
+    /// Copies scaled to the size a quad is drawn at.
+    std::int64_t scaled = 0;
+    /// Dissolved copies and their noise.
+    std::int64_t dissolved = 0;
+    /// Blocks of whole tiles.
+    std::int64_t tiled = 0;
+
+    std::int64_t Total() const { return pictures + cpuPixels + scaled + dissolved + tiled; }
+    SdlTextureMemory& operator+=(const SdlTextureMemory& other);
+};
+
 
 /// Where the device finds its fonts: Quicksand Medium and Bold (the package
 /// fonts-quicksand), and DejaVu Sans (fonts-dejavu-core) for when Quicksand
@@ -90,6 +111,8 @@ public:
     /// The last finished frame, 0x00RRGGBB per pixel, rows from the top; empty
     /// when there is none (a window without keepLastFrame).
     std::vector<std::uint32_t> ReadPixels() const;
+    /// The pixels held for textures now, in bytes.
+    SdlTextureMemory TextureMemory() const;
     /// Frames shown so far.
     std::int64_t PresentCount() const { return m_PresentCount; }
     /// The font file text of a weight is drawn with: its own, its fallback
@@ -97,18 +120,21 @@ public:
     std::filesystem::path FontFile(bool bold);
 
 private:
-    class SdlTexture;
     struct FontCache;
 
     /// A texture of the pixels; one made from a file keeps the file's path
     /// instead of the pixels, to read them again only when it needs them.
     std::shared_ptr<Texture> MakeTexture(int width, int height, std::vector<std::uint32_t> argbPixels, std::string name,
                                          std::filesystem::path file = {});
+    /// Fills a rectangle of viewport pixels with a colour (ARGB8888) tinted as a texture is.
+    void FillUniform(std::uint32_t argb, Color tint, const SDL_Rect& rect);
     /// Draws a tiled quad from a block of whole tiles made once per texture and tile size.
     void DrawTiled(const DrawQuad& quad, const SdlTexture& texture, const PixelRect& source);
     SDL_Texture* WhitePixel();
-    /// Frees the decoded pictures of files that are not in the picture shown
-    /// and were last in it UNSHOWN_RELEASE_FRAMES ago or more (a sweep every few frames).
+    /// Frees what textures keep that was last in the picture shown
+    /// UNSHOWN_RELEASE_FRAMES ago or more (a sweep every few frames): the
+    /// decoded pictures of files with all made from them, the decoded pictures
+    /// alone where only their copies are shown, and unshown scaled copies.
     void ReleaseUnshownTextures();
     /// The clip (or, without one, the picture's edge) cuts off part of a rectangle of viewport pixels.
     bool IsCut(const PixelRect& rect) const;
@@ -131,8 +157,8 @@ private:
     std::optional<PixelRect> m_Clip;
     bool m_ClipEmpty = false;
     std::vector<std::uint32_t> m_KeptFrame;
-    /// Textures read from files, for the sweep of those no longer shown.
-    std::vector<std::weak_ptr<SdlTexture>> m_FileTextures;
+    /// Every texture made, for the sweep of what is no longer shown.
+    std::vector<std::weak_ptr<SdlTexture>> m_Textures;
     /// The regions of a partial frame, until it ends.
     std::vector<Rect> m_Regions;
 };
