@@ -267,6 +267,12 @@ bool GameController::OnHint()
     // A fly-back or a snap stopped half-way would leave the drag state on or
     // a placed piece unsettled: they end at once, after the stop.
     const std::vector<std::function<void()>> moveEnds = board->TakePendingMoveEnds();
+    // An entry stopped while it grows would stay too small to see or press,
+    // and its part could not be finished: entries end at their full size.
+    board->FinishRegrowing();
+    for (const Engine::Handle<ItemController>& handle : m_LstItem)
+        if (ItemController* entry = handle.Get())
+            entry->FinishGrowing();
     Engine::Tween::KillAll();
     for (const std::function<void()>& end : moveEnds)
         end();

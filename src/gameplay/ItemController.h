@@ -77,8 +77,12 @@ public:
     float GetPosition(float width) const;
     /// The piece number.
     int id() const { return m_ID; }
-    /// Ends the entry's growing at once, at its full size (it is being taken out).
+    /// Ends the entry's growing at once, at its full size (it is being taken
+    /// out, or a hint stops every animation: an entry stopped while it grows
+    /// would stay too small to see or press).
     void FinishGrowing();
+    /// The size its set-up fitted it to, which it grows to.
+    Engine::Vec2 FullSize() const { return m_FullSize; }
 
     /// The hold timer and the moves of a press not yet told apart.
     void Update() override;

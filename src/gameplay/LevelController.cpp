@@ -174,11 +174,8 @@ void LevelController::Spawn(int id, Engine::RectTransform* rect)
     piece->SetUp(m_LstSprites[static_cast<size_t>(id)], id);
     m_PieceTutorial = GetTutorialPiece(id);
 
-    if (m_Regrowing.IsActive() && m_RectTranform.Get() == rect) {
-        // Taken again while it grows back: it goes back to its whole size.
-        m_Regrowing.Kill();
-        rect->SetSizeDelta(m_PreviousSizeDelta);
-    }
+    if (m_RectTranform.Get() == rect)
+        FinishRegrowing(); // taken again while it grows back: it goes back to its whole size
     m_RectTranform = rect;
     if (rect) {
         // An entry pressed while it still grows in keeps its full size for the regrowth.
@@ -301,6 +298,15 @@ void LevelController::OnFlyBackEnded()
         entry->SetSizeDelta({0, 0});
         m_Regrowing = Engine::Tween::Size(*entry, m_PreviousSizeDelta, ENTRY_REGROW_SECONDS);
     }
+}
+
+void LevelController::FinishRegrowing()
+{
+    if (!m_Regrowing.IsActive())
+        return;
+    m_Regrowing.Kill();
+    if (Engine::RectTransform* entry = m_RectTranform.Get())
+        entry->SetSizeDelta(m_PreviousSizeDelta);
 }
 
 std::vector<std::function<void()>> LevelController::TakePendingMoveEnds()

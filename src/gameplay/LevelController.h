@@ -101,6 +101,8 @@ public:
     /// snap a placed piece unsettled. Each end puts its piece where the move
     /// would have ended it and runs what the move's end runs.
     std::vector<std::function<void()>> TakePendingMoveEnds();
+    /// Ends the regrowth of an entry flown back at once, at its whole size.
+    void FinishRegrowing();
 
     /// Parts revealed so far; after the first reveal, the current part's index plus one.
     int HintCount() const { return m_HintCount; }

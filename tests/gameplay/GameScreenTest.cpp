@@ -179,7 +179,8 @@ TEST_F(HandHint, TwoHintsInARowShowTheSameEntryUntilItsPieceIsPlaced)
     game.Game().OnHint();
     game.StepSeconds(GameController::HAND_SCROLL_SECONDS + GameWorld::FRAME);
     EXPECT_NEAR(game.Game().m_HandTutorial->GetTransform().Position().x, first->GetTransform().Position().x, 1e-3);
-    EXPECT_EQ(first->GetTransform().Position().x, shownAt.x) << "the list stays on the same entry";
+    // Within a fraction of a unit: entries still growing at the second hint end at their full size, which widens the list.
+    EXPECT_NEAR(first->GetTransform().Position().x, shownAt.x, 0.5f) << "the list stays on the same entry";
 
     const int placed = first->id();
     game.PlacePiece(placed);
@@ -211,7 +212,7 @@ TEST(HandHintLifetime, LeavingTheScreenEndsTheHandsLoopAndTheGrowingEntriesSilen
     EXPECT_EQ(tweens.RunningCount(), 0) << "every animation of the screen ended with its targets";
 }
 
-TEST(HandHintStops, EveryAnimationButAFlyBackOrASnapWhichEndAtOnce)
+TEST(HandHintStops, EveryAnimationButAFlyBackASnapOrAGrowthWhichEndAtOnce)
 {
     GameWorld game;
     User::data().current_normal_level = 3;
@@ -249,7 +250,7 @@ TEST(HandHintStops, EveryAnimationButAFlyBackOrASnapWhichEndAtOnce)
     const HintController& part = *game.Board().LstHint()[0];
     ItemController& growing = *game.Game().m_LstItem.back();
     const float outlineAlpha = part.m_Sprite->GetColor().a;
-    const Vec2 growingSize = RectTransform::Of(growing.GetObject()).GetSizeDelta();
+    ASSERT_LT(RectTransform::Of(growing.GetObject()).GetSizeDelta().x, growing.FullSize().x) << "still growing";
     game.Game().OnHint();
     EXPECT_FALSE(game.Board().OnDrag()) << "the fly-back ended at once";
     EXPECT_FALSE(game.Board().Piece() && game.Board().Piece()->m_ID == flying);
@@ -261,8 +262,8 @@ TEST(HandHintStops, EveryAnimationButAFlyBackOrASnapWhichEndAtOnce)
     EXPECT_GT(outlineAlpha, 0);
     EXPECT_LT(outlineAlpha, 1);
     EXPECT_EQ(part.m_Sprite->GetColor().a, outlineAlpha) << "an outline fading in stops where it is";
-    EXPECT_EQ(RectTransform::Of(growing.GetObject()).GetSizeDelta(), growingSize) << "a growing entry stops where it is";
-    EXPECT_GT(RectTransform::Of(flyingEntry.GetObject()).GetSizeDelta().x, 0) << "the flown-back entry grows back";
+    EXPECT_EQ(RectTransform::Of(growing.GetObject()).GetSizeDelta(), growing.FullSize()) << "a growing entry ends at its full size";
+    EXPECT_EQ(RectTransform::Of(flyingEntry.GetObject()).GetSizeDelta(), flyingEntry.FullSize()) << "the flown-back entry is back at its whole size";
     EXPECT_FLOAT_EQ(piece.m_Renderer->GetMaterial().GetFloat(Material::DISSOLVE_PROPERTY), 1) << "and dissolved in after its shake";
     game.TakeEntry(flying);
     EXPECT_TRUE(game.Board().OnDrag()) << "pieces can be taken again";
