@@ -24,6 +24,7 @@
 namespace {
 
 using namespace Engine;
+using RenderTesting::Place;
 using Command = RecordingRenderDevice::Command;
 
 /// Counts the frames it is updated in.
@@ -31,20 +32,6 @@ struct FrameCounter : Component {
     int updates = 0;
     void Update() override { ++updates; }
 };
-
-/// A rectangle placed from its parent's lower-left corner, pivot at its lower left.
-RectTransform& Place(Engine::Runtime& runtime, Object& parent, const char* name, Rect place)
-{
-    Object& object = runtime.CreateObject(name, &parent);
-    object.SetLayer(Layers::UI);
-    RectTransform& rect = RectTransform::Of(object);
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({0, 0});
-    rect.SetPivot({0, 0});
-    rect.SetAnchoredPosition({place.x, place.y});
-    rect.SetSizeDelta({place.width, place.height});
-    return rect;
-}
 
 /// A world drawn into a recording device that keeps its picture between
 /// frames: a clearing camera, two sprites, a hidden one, particles, an object

@@ -20,6 +20,7 @@
 namespace {
 
 using namespace Engine;
+using RenderTesting::Place;
 
 constexpr int WIDTH = 360;
 constexpr int HEIGHT = 640;
@@ -68,19 +69,6 @@ std::unique_ptr<SdlRenderDevice> OffscreenDevice()
     std::shared_ptr<SdlContext> context = SdlContext::Open(options, error);
     EXPECT_NE(context, nullptr) << error;
     return context ? std::make_unique<SdlRenderDevice>(context) : nullptr;
-}
-
-RectTransform& Place(Runtime& runtime, Object& parent, const char* name, Rect place)
-{
-    Object& object = runtime.CreateObject(name, &parent);
-    object.SetLayer(Layers::UI);
-    RectTransform& rect = RectTransform::Of(object);
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({0, 0});
-    rect.SetPivot({0, 0});
-    rect.SetAnchoredPosition({place.x, place.y});
-    rect.SetSizeDelta({place.width, place.height});
-    return rect;
 }
 
 /// Drawn offscreen by SDL's software renderer, which keeps its picture, so

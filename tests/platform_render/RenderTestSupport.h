@@ -17,6 +17,7 @@
 #include "platform/engine/Compositor.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SpriteRenderer.h"
+#include "platform/ui/RectTransform.h"
 #include "support/TestWorld.h"
 
 namespace RenderTesting {
@@ -38,6 +39,20 @@ constexpr std::uint32_t Rgba(std::uint8_t r, std::uint8_t g, std::uint8_t b, std
 inline std::shared_ptr<Engine::Texture> SolidTexture(Engine::RenderDevice& device, int width, int height, std::uint32_t rgba, std::string name = "solid")
 {
     return device.CreateTexture(width, height, std::vector<std::uint32_t>(static_cast<size_t>(width) * static_cast<size_t>(height), rgba), std::move(name));
+}
+
+/// An interface rectangle placed from its parent's lower-left corner, pivot at its lower left.
+inline Engine::RectTransform& Place(Engine::Runtime& runtime, Engine::Object& parent, const char* name, Engine::Rect place)
+{
+    Engine::Object& object = runtime.CreateObject(name, &parent);
+    object.SetLayer(Engine::Layers::UI);
+    Engine::RectTransform& rect = Engine::RectTransform::Of(object);
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({0, 0});
+    rect.SetPivot({0, 0});
+    rect.SetAnchoredPosition({place.x, place.y});
+    rect.SetSizeDelta({place.width, place.height});
+    return rect;
 }
 
 /// A camera object tagged as the main camera, at z = -10.
